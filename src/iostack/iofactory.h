@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "iostack/ideviceconnection.h"
+
+namespace RkIOStack {
+
+// Builds the kind of connection that suits a device. Any thread may call it.
+class CIOFactory {
+public:
+  // A closed connection to the first of these functions that can be opened; null on any failure. The device
+  // must outlive it.
+  static RefPtr<IDeviceConnection> CreateDeviceConnection(RkDeviceManager::IDevice* device,
+                                                          std::span<const uint32_t> functionTypes) noexcept;
+};
+
+}  // namespace RkIOStack
