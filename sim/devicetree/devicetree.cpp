@@ -17,13 +17,14 @@ std::wstring MakeRootPath() {
 }
 
 std::wstring FourDigits(size_t number) {
-  return std::to_wstring(10000 + number).substr(1);
+  return number < 10000 ? std::to_wstring(10000 + number).substr(1) : std::to_wstring(number);
 }
 
 }  // namespace
 
-CDeviceTree::CDeviceTree(HMODULE module)
+CDeviceTree::CDeviceTree(HMODULE module, unsigned firstDriverIndex)
     : m_root(HKEY_CURRENT_USER, MakeRootPath()),
+      m_firstDriverIndex(firstDriverIndex),
       m_standIn(std::make_unique<CSetupApiStandIn>(module, *this, m_root)) {}
 
 CDeviceTree::~CDeviceTree() {
@@ -37,7 +38,7 @@ CDeviceNode& CDeviceTree::AddNode(const NodeDescription& description) {
   const std::wstring id = parent ? NameChild(*parent, description.instanceId) : description.instanceId;
   const std::wstring hardwareId = id.substr(0, id.rfind(L'\\'));
   const std::wstring setupClass = GuidText(description.setupClass);
-  const std::wstring index = FourDigits(m_driverCountByClass[setupClass]++);
+  const std::wstring index = FourDigits(m_firstDriverIndex + m_driverCountByClass[setupClass]++);
   const std::wstring driver = setupClass + L"\\" + index;
 
   CDeviceNode& node =

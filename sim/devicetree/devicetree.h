@@ -31,7 +31,9 @@ struct NodeDescription {
 // of it. Any thread may call it. usbdevices.h plugs whole devices in.
 class CDeviceTree {
 public:
-  explicit CDeviceTree(HMODULE module = nullptr);
+  // The driver names its system-wide device lock after the driver index, so processes that scan side by side
+  // each need a first index of their own.
+  explicit CDeviceTree(HMODULE module = nullptr, unsigned firstDriverIndex = 0);
   CDeviceTree(const CDeviceTree&) = delete;
   ~CDeviceTree();
 
@@ -50,6 +52,7 @@ private:
   std::wstring NameChild(CDeviceNode& parent, const std::wstring& deviceId);
 
   const CRegistryKey m_root;
+  const unsigned m_firstDriverIndex;
 
   std::mutex m_mutex;
   std::deque<CDeviceNode> m_nodes;
