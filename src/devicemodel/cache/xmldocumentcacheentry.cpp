@@ -1,0 +1,14 @@
+#include "devicemodel/cache/xmldocumentcacheentry.h"
+
+#include "foundation/logging/functiontrace.h"
+
+RK_LOG_MODULE(VeskCommon);
+
+namespace RkDeviceModel {
+
+void CXmlDocumentCacheEntry::LogAccess(const wchar_t* field, const wchar_t* access) {
+  RK_TRACE(trace);
+  trace.Log(RkLogging::LogFlag::kDebug, L"CXmlDocumentCacheEntry::%s(%s)", field, access);
+}
+
+}  // namespace RkDeviceModel
