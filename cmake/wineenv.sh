@@ -1,0 +1,8 @@
+# Sourced by whatever runs Wine: the project's private prefix, quiet and offline.
+WINEPREFIX=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/wine
+export WINEPREFIX
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe,winedbg.exe='
+# Without a UTF-8 locale Wine cannot name files outside ASCII.
+export LC_ALL=C.UTF-8
+unset DISPLAY WAYLAND_DISPLAY
