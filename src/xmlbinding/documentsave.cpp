@@ -1,0 +1,99 @@
+#include <algorithm>
+#include <cwctype>
+
+#include "xmlbinding/document.h"
+#include "xmlbinding/dom.h"
+#include "xmlbinding/exceptions.h"
+
+namespace RkXml {
+namespace {
+
+using namespace Dom;
+using Bytes = std::vector<std::uint8_t>;
+
+// How a text can begin, and what that says about its form.
+struct Signature {
+  std::string_view start;
+  bool isMark;
+  bool bigEndian;
+};
+
+constexpr Signature kSignatures[] = {
+    {"\xFE\xFF", true, true},  {"\xFF\xFE", true, false},  {"\xEF\xBB\xBF", true, false},
+    {{"\0<", 2}, false, true}, {{"<\0", 2}, false, false},
+};
+
+void Save(IXMLDOMDocument2* document, IUnknown* destination) {
+  // S_FALSE says that nothing was written.
+  const HRESULT hr = document->save(_variant_t(destination));
+  if (hr != S_OK) throw _com_error(FAILED(hr) ? hr : E_FAIL);
+}
+
+bool IsDeclaration(const CNode& node) {
+  DOMNodeType type = NODE_INVALID;
+  Check(node.Get()->get_nodeType(&type));
+  return type == NODE_PROCESSING_INSTRUCTION && GetString(node.Get(), &IXMLDOMNode::get_nodeName) == L"xml";
+}
+
+// The DOM writes in the encoding that the declaration names.
+void Declare(IXMLDOMDocument2* document, std::wstring_view encoding) {
+  const std::wstring data = L"version=\"1.0\" encoding=\"" + std::wstring(encoding) + L'"';
+  ComPtr<IXMLDOMProcessingInstruction> declaration;
+  Check(document->createProcessingInstruction(ToBstr(L"xml"), ToBstr(data), &declaration));
+
+  const CNode first = CNode(document).FirstChild();
+  ComPtr<IXMLDOMNode> result;
+  if (IsDeclaration(first)) {
+    Check(document->replaceChild(declaration.Get(), first.Get(), &result));
+  } else {
+    Check(
+        document->insertBefore(declaration.Get(), _variant_t(static_cast<IDispatch*>(first.Get())), &result));
+  }
+}
+
+Bytes Write(IXMLDOMDocument2* document) {
+  ComPtr<IStream> stream;
+  Check(CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+  Save(document, stream.Get());
+
+  STATSTG status{};
+  Check(stream->Stat(&status, STATFLAG_NONAME));
+  Check(stream->Seek({}, STREAM_SEEK_SET, nullptr));
+  Bytes bytes(status.cbSize.QuadPart);
+  Check(stream->Read(bytes.data(), ULONG(bytes.size()), nullptr));
+  return bytes;
+}
+
+// "UTF-16" keeps its byte-order mark and no other encoding does; only "UTF-16BE" is big-endian.
+void AdjustForm(Bytes& bytes, std::wstring encoding) {
+  std::ranges::transform(encoding, encoding.begin(), towupper);
+  const auto mentions = [&](const wchar_t* name) { return encoding.find(name) != encoding.npos; };
+  const bool twoByteUnits = mentions(L"UTF-16") || mentions(L"UCS-2");
+  if (!twoByteUnits && !mentions(L"UTF-8")) return;
+
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const auto form =
+      std::ranges::find_if(kSignatures, [&](auto& known) { return text.starts_with(known.start); });
+  if (form == std::end(kSignatures)) return;
+
+  if (form->isMark && encoding != L"UTF-16") bytes.erase(bytes.begin(), bytes.begin() + form->start.size());
+  if (twoByteUnits && form->bigEndian != (encoding == L"UTF-16BE")) {
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+  }
+}
+
+}  // namespace
+
+Bytes CDocumentBase::SaveToBinary(std::wstring_view encoding) const try {
+  const auto copy = CreateDocument();
+  Save(AsDocument(m_node.Get()).Get(), copy.Get());
+  Declare(copy.Get(), encoding);
+
+  Bytes bytes = Write(copy.Get());
+  AdjustForm(bytes, std::wstring(encoding));
+  return bytes;
+} catch (const _com_error& error) {
+  throw DataTargetUnavailableException(std::wstring(L"COM error while saving: ") + error.ErrorMessage());
+}
+
+}  // namespace RkXml

@@ -1,0 +1,13 @@
+# A namespace that is given as a path lies under the schema site.
+namespace(scan     /schemas/imaging/con/qel/scan/2008/08/19)
+namespace(wus      /schemas/imaging/con/qel/walkupscan/2009/09/21)
+namespace(dd       /schemas/imaging/con/dictionaries/1.0/)
+namespace(dd3      /schemas/imaging/con/dictionaries/2009/04/06)
+namespace(vesk     /schemas/imaging/con/vesk/2007/09/21)
+namespace(ev       /schemas/imaging/con/vesk/events/2007/09/16)
+namespace(jobs     /schemas/imaging/con/vesk/jobs/2009/04/30)
+namespace(man      /schemas/imaging/con/vesk/manifest/2009/03/24)
+namespace(map      /schemas/imaging/con/vesk/resourcemap/2009/01/27)
+namespace(scantype /schemas/imaging/con/vesk/scantype/2008/03/17)
+namespace(wus2     /schemas/imaging/con/vesk/walkupscan/2010/09/28)
+namespace(xs       http://www.w3.org/2001/XMLSchema)
