@@ -18,12 +18,12 @@ namespace Sim {
 // Responses nevertheless leave in the order of their requests.
 using RequestHandler = std::function<void(const Request& request, IReply& reply)>;
 
-// The scanner function of a simulated USB device: a named pipe with an HTTP server behind it, which any process
-// may open by its path. As on USB, closing the path does not reset the device: what it has yet to send waits for
-// whoever opens it next. Any thread may call it. Its destructor waits for the handlers, so declare it after
-// everything that they use.
+// The scanner function of a simulated USB device: a named pipe with an HTTP server behind it, which any
+// process may open by its path. As on USB, closing the path does not reset the device: what it has yet to
+// send waits for whoever opens it next. Any thread may call it. Its destructor waits for the handlers, so
+// declare it after everything that they use.
 class CChannel {
- public:
+public:
   // The device starts plugged in. Throws std::system_error when the pipe cannot be created.
   explicit CChannel(RequestHandler handler, std::wstring path = UniquePath());
   ~CChannel();
@@ -39,7 +39,8 @@ class CChannel {
   void Unplug();
   void Plug();
   bool IsPlugged() const;
-  // Lets a device tree follow. Unplugging is told before the host can notice it, plugging once the path opens.
+  // Lets a device tree follow. Unplugging is told before the host can notice it, plugging once the path
+  // opens.
   void OnPlugChange(std::function<void(bool plugged)> observer);
 
   // Every request received, struck or not, oldest first.
@@ -48,7 +49,7 @@ class CChannel {
   // Waits, in real time, until at least this many are on record.
   bool WaitForRequests(std::size_t count, DWORD milliseconds = 60000) const;
 
- private:
+private:
   class CServer;
   std::unique_ptr<CServer> m_server;
 };

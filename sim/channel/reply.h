@@ -27,10 +27,10 @@ enum class HoldResult {
 };
 
 // A handler's way to answer one request; it belongs to the channel and to the handler's thread. The response
-// ends when the handler returns, and a handler that has sent nothing leaves the request unanswered. Only Write,
-// Flush and Hold wait, so a handler may keep its own lock around everything else.
+// ends when the handler returns, and a handler that has sent nothing leaves the request unanswered. Only
+// Write, Flush and Hold wait, so a handler may keep its own lock around everything else.
 class IReply {
- public:
+public:
   virtual void Send(const Response& response) = 0;
   // Sends exactly these bytes, for responses that no well-behaved device would give.
   virtual void SendRaw(std::string_view bytes) = 0;
@@ -46,7 +46,7 @@ class IReply {
   // Holds a long poll until the event, which may be null, is signalled.
   virtual HoldResult Hold(HANDLE event, DWORD milliseconds) = 0;
 
- protected:
+protected:
   ~IReply() = default;
 };
 

@@ -21,8 +21,8 @@ struct RequestFilter {
   std::size_t count = 1;          // Matching requests that are struck after those.
 };
 
-// What goes wrong with one response. Once `after` bytes of it, header included, have been read by the host, the
-// action runs, the delay passes and the ending applies. A response shorter than that is left alone.
+// What goes wrong with one response. Once `after` bytes of it, header included, have been read by the host,
+// the action runs, the delay passes and the ending applies. A response shorter than that is left alone.
 struct Trouble {
   enum class Ending { Continue, Stop, Garbage, Unplug };
 
