@@ -93,11 +93,12 @@ std::wstring CStringUtils::Widen(std::string_view text, UINT codePage) {
   return wide;
 }
 
-std::string CStringUtils::Narrow(std::wstring_view text, UINT codePage) {
+std::string CStringUtils::Narrow(std::wstring_view text, UINT codePage, DWORD flags) {
   if (text.empty()) return {};
-  std::string narrow(WideCharToMultiByte(codePage, 0, text.data(), text.size(), nullptr, 0, nullptr, nullptr),
-                     '\0');
-  WideCharToMultiByte(codePage, 0, text.data(), text.size(), narrow.data(), narrow.size(), nullptr, nullptr);
+  std::string narrow(
+      WideCharToMultiByte(codePage, flags, text.data(), text.size(), nullptr, 0, nullptr, nullptr), '\0');
+  WideCharToMultiByte(codePage, flags, text.data(), text.size(), narrow.data(), narrow.size(), nullptr,
+                      nullptr);
   return narrow;
 }
 

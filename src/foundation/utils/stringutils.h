@@ -25,7 +25,7 @@ public:
   static bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
 
   static std::wstring Widen(std::string_view text, UINT codePage);
-  static std::string Narrow(std::wstring_view text, UINT codePage);
+  static std::string Narrow(std::wstring_view text, UINT codePage, DWORD flags = 0);
 };
 
 }  // namespace RkUtils
