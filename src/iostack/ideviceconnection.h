@@ -2,19 +2,14 @@
 
 #include <windows.h>
 
-#include <cstdint>
-#include <span>
 #include <string_view>
 
+#include "devicemanager/idevice.h"
 #include "foundation/utils/disposable.h"
 #include "foundation/utils/progress.h"
 #include "foundation/utils/refptr.h"
 #include "foundation/utils/scopeexit.h"
 #include "iostack/ioerrors.h"
-
-namespace RkDeviceManager {
-class IDevice;
-}
 
 namespace RkIOStack {
 
@@ -31,7 +26,8 @@ public:
   // A closed connection to the same device, with the default time-outs; null on failure.
   virtual RefPtr<IDeviceConnection> Clone() = 0;
   // The device is borrowed and must outlive the connection.
-  virtual HRESULT Initialize(RkDeviceManager::IDevice* device, std::span<const uint32_t> functionTypes) = 0;
+  virtual HRESULT Initialize(RkDeviceManager::IDevice* device,
+                             const RkDeviceManager::DeviceFunctionTypes& functionTypes) = 0;
   virtual HRESULT InitializeFromAddress(std::wstring_view path) = 0;
 
   // A connection that handles HTTP carries out whole exchanges in its Navigate.

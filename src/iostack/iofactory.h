@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <span>
-
 #include "iostack/ideviceconnection.h"
 
 namespace RkIOStack {
@@ -12,8 +9,8 @@ class CIOFactory {
 public:
   // A closed connection to the first of these functions that can be opened; null on any failure. The device
   // must outlive it.
-  static RefPtr<IDeviceConnection> CreateDeviceConnection(RkDeviceManager::IDevice* device,
-                                                          std::span<const uint32_t> functionTypes) noexcept;
+  static RefPtr<IDeviceConnection> CreateDeviceConnection(
+      RkDeviceManager::IDevice* device, const RkDeviceManager::DeviceFunctionTypes& functionTypes) noexcept;
 };
 
 }  // namespace RkIOStack
