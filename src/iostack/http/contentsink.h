@@ -1,0 +1,33 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "iostack/http/httpresponse.h"
+#include "iostack/ihttpnavigateparams.h"
+
+namespace RkIOStack {
+
+// Where a body goes: the content buffer of the parameters or, without one, the response itself. It lives on
+// the stack of the exchange.
+class CContentSink {
+public:
+  CContentSink(const IHTTPNavigateParams& params, CHTTPResponse& response);
+
+  // Gives room for at least one and at most `wanted` bytes, to be read straight into.
+  HRESULT Reserve(uint64_t wanted, std::span<char>& room);
+  // Counts the first bytes of that room as body and tells the read content callback.
+  HRESULT Commit(std::span<char> room, ULONG count);
+  HRESULT CopyDataToContentBuffer(std::string_view bytes);
+
+private:
+  ContentBuffer* const m_buffer;
+  const ReadContentCallback m_callback;
+  void* const m_callbackParam;
+  CHTTPResponse& m_response;
+};
+
+}  // namespace RkIOStack

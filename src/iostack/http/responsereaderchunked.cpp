@@ -1,0 +1,136 @@
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "foundation/logging/functiontrace.h"
+#include "iostack/http/httpprogress.h"
+#include "iostack/http/responsereader.h"
+
+RK_LOG_MODULE(HTTPClientLib);
+
+// The answer to a cancel follows the page in the same stream and is read by another client, so no read here
+// asks for a byte that might lie beyond this response. Some devices leave out its very last line end, which
+// is therefore never waited for.
+
+namespace RkIOStack {
+namespace {
+
+constexpr wchar_t kFunction[] = L"RkIOStack::CHTTPClient::ReadContentChunked";
+constexpr std::string_view kShortestLastChunk = "0\r\n";
+
+// None unless the line is a hexadecimal number of a sensible size, which an extension may follow.
+std::optional<ULONG> ParseChunkSize(std::string_view line) {
+  line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+  line = line.substr(0, line.find_first_of("; \t\r"));
+
+  ULONG size = 0;
+  const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), size, 16);
+  if (error != std::errc() || end != line.data() + line.size() || size > INT32_MAX) return std::nullopt;
+  return size;
+}
+
+size_t BytesMissingFromLine(std::string_view start) {
+  return start.ends_with('\r') ? 1 : kLineEnd.size();
+}
+
+// The fewest bytes that must follow the start of a size line. More digits can only make the chunk longer.
+size_t BytesCertainToFollow(std::string_view start) {
+  if (start.empty()) return kShortestLastChunk.size();
+  return BytesMissingFromLine(start) + ParseChunkSize(start).value_or(0);
+}
+
+std::vector<std::wstring> SplitAtCommas(std::wstring_view list) {
+  std::vector<std::wstring> names;
+  while (!list.empty()) {
+    const auto& name = names.emplace_back(list.substr(0, list.find(L',')));
+    list.remove_prefix(std::min(name.size() + 1, list.size()));
+  }
+  return names;
+}
+
+}  // namespace
+
+HRESULT CResponseReader::ReadContentChunked() {
+  RK_TRACE(trace);
+  for (;;) {
+    ULONG size = 0;
+    RK_RETURN_IF_FAILED(trace, ReadChunkSize(size));
+    trace.Detail(1, L"ReadContentChunked: next chunksize is %ld bytes", size);
+    if (size == 0) break;
+    RK_RETURN_IF_FAILED(trace, ReadChunkData(size));
+  }
+  RK_RETURN_IF_FAILED(trace, ReadTrailers());
+  return trace.Return(m_steps.StepDone(ProgressStatus::kReceiving) ? S_OK : Error_Cancelled);
+}
+
+HRESULT CResponseReader::ReadChunkSize(ULONG& size) {
+  RK_TRACE(trace);
+  std::optional<std::string_view> line;
+  while (!(line = TakeThrough(kLineEnd))) {
+    if (IsBufferFull()) {
+      return trace.Fail(Error_Fail, L"%s Error_Fail no more space in buffer used=%d len=%d", kFunction,
+                        ULONG(m_fill), ULONG(m_buffer.size()));
+    }
+    RK_RETURN_IF_FAILED(trace, ReadIntoBuffer(BytesCertainToFollow(Buffered()), m_steps));
+  }
+
+  const auto parsed = ParseChunkSize(*line);
+  if (!parsed) return trace.Fail(Error_Fail, L"%s Error_Fail invalid chunk size", kFunction);
+  size = *parsed;
+  return S_OK;
+}
+
+HRESULT CResponseReader::ReadChunkData(ULONG size) {
+  RK_TRACE(trace);
+  uint64_t total = 0;
+  const HRESULT result = ReadContentNumBytes(size, total);
+  trace.Detail(1, L"ReadContentChunked: ReadContentNumBytes requested %ld bytes, read %ld bytes", size,
+               ULONG(total));
+  RK_RETURN_IF_FAILED(trace, result);
+
+  while (Buffered().size() < kLineEnd.size()) {
+    const size_t certain = kLineEnd.size() - Buffered().size() + kShortestLastChunk.size();
+    RK_RETURN_IF_FAILED(trace, ReadIntoBuffer(certain, m_steps));
+  }
+  if (Take(kLineEnd.size()) != kLineEnd) {
+    return trace.Fail(Error_Fail, L"%s Error_Fail chunk does not end where its size says", kFunction);
+  }
+  return S_OK;
+}
+
+HRESULT CResponseReader::ReadTrailers() {
+  RK_TRACE(trace);
+  const auto* announced = m_response.FindHeader(L"Trailer");
+  if (!announced) return S_OK;
+
+  const auto names = SplitAtCommas(*announced);
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string_view line;
+    RK_RETURN_IF_FAILED(trace, ReadTrailerLine(line));
+    if (line.empty()) break;
+    m_response.AddTrailer(line);
+  }
+
+  if (!std::ranges::all_of(names, [this](const auto& name) { return m_response.FindHeader(name); })) {
+    return trace.Fail(Error_Fail, L"%s Error_Fail header entry is null", kFunction);
+  }
+  return S_OK;
+}
+
+HRESULT CResponseReader::ReadTrailerLine(std::string_view& line) {
+  RK_TRACE(trace);
+  for (;;) {
+    if (const auto complete = TakeThrough(kLineEnd)) {
+      line = complete->substr(0, complete->size() - kLineEnd.size());
+      return S_OK;
+    }
+    if (IsBufferFull()) {
+      return trace.Fail(
+          Error_Fail, L"%s Error_Fail no more space in buffer while reading trailing headers, used=%d len=%d",
+          kFunction, ULONG(m_fill), ULONG(m_buffer.size()));
+    }
+    RK_RETURN_IF_FAILED(trace, ReadIntoBuffer(BytesMissingFromLine(Buffered()), m_steps));
+  }
+}
+
+}  // namespace RkIOStack
