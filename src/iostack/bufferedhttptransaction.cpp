@@ -1,0 +1,236 @@
+#include "iostack/bufferedhttptransaction.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/logging/functiontrace.h"
+#include "foundation/utils/os/comapartment.h"
+
+RK_LOG_MODULE(HTTPClientLib);
+
+namespace RkIOStack {
+namespace {
+
+using RkLogging::LogFlag::kDebug;
+
+constexpr DWORD kCancelTimeout = 60000;
+constexpr DWORD kDestructionTimeout = 5000;
+
+// Cancels an operation, even in the middle of a read, once another thread has raised the flag.
+class CAbortSink : public RkUtils::IProgressSink {
+public:
+  explicit CAbortSink(const std::atomic<bool>& abort) : m_abort(abort) {}
+  bool OnProgress(double, uint32_t, va_list) override { return !m_abort; }
+
+private:
+  const std::atomic<bool>& m_abort;
+};
+
+HRESULT CreateRingSemaphore(RkUtils::UniqueHandle& semaphore, LONG count) {
+  RK_TRACE(trace);
+  semaphore.reset(CreateSemaphoreW(nullptr, count, CBufferedHTTPTransaction::kBufferCount, nullptr));
+  return semaphore ? S_OK : trace.Fail(E_FAIL, L"Error creating semaphore (%d)", GetLastError());
+}
+
+}  // namespace
+
+CBufferedHTTPTransaction::~CBufferedHTTPTransaction() {
+  RK_TRACE(trace);
+  if (!m_worker.get()) return;
+
+  Cancel();
+  if (WaitForSingleObject(m_worker.get(), kDestructionTimeout) != WAIT_OBJECT_0) {
+    trace.Error(L"WaitForSingleObject failed!");
+    // The worker cannot be left behind: it uses this object, the caller's parameters and the module's code.
+    m_abortRead = true;
+  }
+  m_worker.Join();
+}
+
+HRESULT CBufferedHTTPTransaction::Initialize(IDeviceConnection* connection) {
+  RK_TRACE(trace);
+  if (!connection || m_worker.IsRunning()) return trace.Return(E_FAIL);
+
+  m_worker.Join();
+  m_pReadBuffer = nullptr;
+  m_readIndex = m_fillIndex = 0;
+  m_cancelled = m_discard = false;
+  m_cancelEvent.reset();
+
+  m_pIHTTPClient = CreateHTTPClient(connection);
+  if (!m_pIHTTPClient) return trace.Return(E_FAIL);
+  try {
+    std::ranges::for_each(m_buffers, AllocateBuffer);
+  } catch (const std::bad_alloc&) {
+    return trace.Fail(E_FAIL, L"Exception through creating buffers");
+  }
+
+  // The worker starts with the first buffer in its hands.
+  RK_RETURN_IF_FAILED(trace, CreateRingSemaphore(m_fullSemaphore, 0));
+  RK_RETURN_IF_FAILED(trace, CreateRingSemaphore(m_emptySemaphore, kBufferCount - 1));
+  m_cancelEvent.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  return m_cancelEvent ? S_OK : trace.Fail(E_FAIL, L"Error creating event (%d)", GetLastError());
+}
+
+void CBufferedHTTPTransaction::AllocateBuffer(Buffer& buffer) {
+  buffer = {.data = std::vector<BYTE>(kBufferSize)};
+}
+
+HRESULT CBufferedHTTPTransaction::StartTransaction(IHTTPNavigateParams* params) {
+  RK_TRACE(trace);
+  const bool initialized = bool(m_cancelEvent);
+  if (!params || !initialized || m_worker.get()) return trace.Return(E_FAIL);
+  m_pParams = params;
+  return trace.Return(SUCCEEDED(m_worker.Start([this] { WorkerThread(); })) ? S_OK : E_FAIL);
+}
+
+HRESULT CBufferedHTTPTransaction::ReadData(void* destination, ULONG size, ULONG* bytesRead) {
+  RK_TRACE(trace);
+  if (!bytesRead) return trace.Return(E_POINTER);
+  *bytesRead = 0;
+  if (m_discard) return S_OK;
+
+  if (!m_pReadBuffer) {
+    if (const HRESULT result = WaitForFullBuffer(); result != S_OK) return trace.Return(result);
+    m_pReadBuffer = &m_buffers[m_readIndex];
+  }
+
+  trace.Log(kDebug, L"Reading bytes from buff (%d)", m_readIndex);
+  Buffer& buffer = *m_pReadBuffer;
+  *bytesRead = std::min(size, buffer.fill - buffer.readPosition);
+  if (destination) std::memcpy(destination, buffer.data.data() + buffer.readPosition, *bytesRead);
+  buffer.readPosition += *bytesRead;
+  if (buffer.readPosition < buffer.fill) return S_OK;
+
+  m_pReadBuffer = nullptr;
+  m_readIndex = (m_readIndex + 1) % kBufferCount;
+  ReleaseSemaphore(m_emptySemaphore.get(), 1, nullptr);
+  trace.Log(kDebug, L"Releasing Empty Semaphore, next buffer to consume = (%d)", m_readIndex);
+  return trace.Return(*bytesRead > 0 ? S_OK : S_FALSE);
+}
+
+// S_FALSE when there will be no more.
+HRESULT CBufferedHTTPTransaction::WaitForFullBuffer() {
+  RK_TRACE(trace);
+  // The semaphore comes first, so that every buffer is taken before the worker's end is seen.
+  const HANDLE objects[] = {m_fullSemaphore.get(), m_worker.get()};
+  const DWORD signalled = WaitForMultipleObjects(DWORD(std::size(objects)), objects, FALSE, INFINITE);
+  if (signalled == WAIT_OBJECT_0) return S_OK;
+  if (signalled != WAIT_OBJECT_0 + 1) {
+    return trace.Fail(
+        E_FAIL, L"BufferedHTTPTransaction::ReadData: WaitForMultipleObjects failed (E_FAIL) with error (%d)",
+        GetLastError());
+  }
+
+  if (FAILED(m_httpClientError)) {
+    return trace.Fail(m_httpClientError,
+                      L"BufferedHTTPTransaction::ReadData: WAIT_OBJECT_0 failed (m_httpClientError (0x%08X) "
+                      L"with error (%d)",
+                      m_httpClientError, GetLastError());
+  }
+  return trace.Return(WaitForSingleObject(m_fullSemaphore.get(), 0) == WAIT_OBJECT_0 ? S_OK : S_FALSE);
+}
+
+bool CBufferedHTTPTransaction::IsComplete() const {
+  RK_TRACE(trace);
+  return m_worker.get() && !m_worker.IsRunning();
+}
+
+HRESULT CBufferedHTTPTransaction::CancelTransaction() {
+  RK_TRACE(trace);
+  Cancel();
+  if (WaitForSingleObject(m_worker.get(), kCancelTimeout) == WAIT_OBJECT_0) return S_OK;
+  return trace.Fail(E_FAIL, L"WaitForSingleObject failed (%d)", GetLastError());
+}
+
+void CBufferedHTTPTransaction::Cancel() {
+  m_cancelled = true;
+  if (m_cancelEvent) SetEvent(m_cancelEvent.get());
+}
+
+// The owner never looks at a buffer again, so the worker may have any. It needs one more at most: once it has
+// seen the flag it stays with the one that it holds.
+void CBufferedHTTPTransaction::DiscardRemainder() {
+  RK_TRACE(trace);
+  m_discard = true;
+  ReleaseSemaphore(m_emptySemaphore.get(), 1, nullptr);
+}
+
+void CBufferedHTTPTransaction::WorkerThread() {
+  RK_TRACE(trace);
+  const RkUtils::CComApartment apartment(COINIT_APARTMENTTHREADED);
+  try {
+    m_httpClientError = trace.Return(Transfer());
+  } catch (...) {
+    m_httpClientError = trace.ReturnCaught();
+  }
+  // The last buffer, which may be empty.
+  if (SUCCEEDED(m_httpClientError)) ReleaseSemaphore(m_fullSemaphore.get(), 1, nullptr);
+}
+
+HRESULT CBufferedHTTPTransaction::Transfer() {
+  RK_TRACE(trace);
+  ContentBuffer content;
+  RewindFillBuffer(content);
+  m_pParams->SetContentBuffer(&content);
+  m_pParams->SetReadContentParam(this);
+  m_pParams->SetReadContentCallback(HTTPClientCallback);
+  const RkUtils::ScopeExit detach([this] {
+    m_pParams->SetContentBuffer(nullptr);
+    m_pParams->SetReadContentParam(nullptr);
+    m_pParams->SetReadContentCallback(nullptr);
+  });
+
+  CAbortSink progress(m_abortRead);
+  const HRESULT result = m_pIHTTPClient->Navigate(m_pParams, &progress);
+  RK_RETURN_IF_FAILED(trace, result);
+
+  const ULONG status = m_pIHTTPClient->GetStatusCode();
+  if (!HTTPStatus::IsSuccess(status)) return trace.Return(MakeHTTPStatusResult(status));
+  // Part of a page is not a page.
+  return trace.Return(result == S_FALSE ? Error_IO_Read_Fail : S_OK);
+}
+
+bool CBufferedHTTPTransaction::HTTPClientCallback(ContentBuffer* content, void* param) {
+  RK_TRACE(trace);
+  if (param) return static_cast<CBufferedHTTPTransaction*>(param)->Callback(*content);
+  trace.Error(L"reinterpret_cast failed");
+  return true;
+}
+
+bool CBufferedHTTPTransaction::Callback(ContentBuffer& content) {
+  RK_TRACE(trace);
+  const bool keep = !m_discard && HTTPStatus::IsSuccess(m_pIHTTPClient->GetStatusCode());
+  if (keep) m_buffers[m_fillIndex].fill = content.bytes;
+  const bool full = keep && content.bytes == content.size;
+
+  if (m_cancelled || (full && !AdvanceToEmptyBuffer())) {
+    trace.Error(L"WaitForMultipleObjects failed (%d)", GetLastError());
+    return false;
+  }
+  if (full || !keep) RewindFillBuffer(content);
+  return true;
+}
+
+// Hands the full buffer over and waits for the next. False when cancelled.
+bool CBufferedHTTPTransaction::AdvanceToEmptyBuffer() {
+  RK_TRACE(trace);
+  m_fillIndex = (m_fillIndex + 1) % kBufferCount;
+  ReleaseSemaphore(m_fullSemaphore.get(), 1, nullptr);
+  trace.Log(kDebug, L"Release Full Semaphore, NextBuffer to Fill = %d", m_fillIndex);
+
+  const HANDLE objects[] = {m_cancelEvent.get(), m_emptySemaphore.get()};
+  if (WaitForMultipleObjects(DWORD(std::size(objects)), objects, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
+    return false;
+  trace.Log(kDebug, L"Giving buff # (%d) to httpclient to fill", m_fillIndex);
+  return true;
+}
+
+void CBufferedHTTPTransaction::RewindFillBuffer(ContentBuffer& content) {
+  Buffer& buffer = m_buffers[m_fillIndex];
+  buffer.readPosition = 0;
+  buffer.fill = 0;
+  content = {buffer.data.data(), kBufferSize, 0};
+}
+
+}  // namespace RkIOStack
