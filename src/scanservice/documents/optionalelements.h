@@ -10,13 +10,17 @@
 // Reading a child element that may be absent, which leaves every destination as it was.
 namespace RkDeviceModel {
 
-// Throws for a text that is no number or does not fit.
-void ReadIfPresent(const auto& member, uint32_t& number) {
-  if (member.exists()) number = member.first().value32();
+// False for an absent element. Throws for a text that is no number or does not fit.
+bool ReadIfPresent(const auto& member, uint32_t& number) {
+  if (!member.exists()) return false;
+  number = member.first().value32();
+  return true;
 }
 
-void ReadIfPresent(const auto& member, std::wstring& text) {
-  if (member.exists()) text = member.first().value();
+bool ReadIfPresent(const auto& member, std::wstring& text) {
+  if (!member.exists()) return false;
+  text = member.first().value();
+  return true;
 }
 
 void MapIfPresent(const auto& member, const CSchemaEnumMapper& mapper, auto& value, HRESULT& result) {
