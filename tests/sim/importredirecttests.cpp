@@ -1,6 +1,6 @@
-#include "sim/system/importredirect.h"
-
 #include <gtest/gtest.h>
+
+#include "sim/system/importredirect.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "sim/system/fastclock.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "foundation/utils/os/sync.h"
+#include "sim/system/fastclock.h"
 
 namespace {
 
