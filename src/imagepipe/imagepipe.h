@@ -54,6 +54,7 @@ private:
     uint32_t outputPageEnds = 0;
   };
 
+  bool Run(Call& call);
   Step Pump(Call& call);
   bool DeliverOutput(Call& call);
   std::optional<size_t> ChooseTransform() const;

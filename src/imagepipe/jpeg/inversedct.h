@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+#include "imagepipe/jpeg/block.h"
+
+namespace RkImagePipeline::Jpeg {
+
+// The fast transform of Arai, Agui and Nakajima, in place: first the columns, then the rows.
+void InverseDct(Block& block);
+
+// Stores a transformed block as samples.
+void StoreSamples(const Block& block, BlockTarget target);
+
+// Gives what the two above would for a block that has no coefficient but the first.
+void StoreFlatSamples(int32_t dcCoefficient, BlockTarget target);
+
+}  // namespace RkImagePipeline::Jpeg

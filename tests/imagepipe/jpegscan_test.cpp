@@ -1,0 +1,160 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/imagepipe/jpegwriter.h"
+#include "tests/support/logcapture.h"
+
+namespace RkImagePipeline::Testing {
+namespace {
+
+// Two MCUs wide.
+Bytes HeaderWithRestarts(int height, int interval) {
+  return Join({kSoi, Dqt(), Dht(), Segment(0xDD, Word(interval)), Sof(16, height), Sos()});
+}
+
+// The decoder's own rows, for a page of one MCU whose blocks have the levels 1, 2, 3 and so on.
+Bytes DecodeNumberedBlocks(int width, int height, const Bytes& factors, bool rawOutput) {
+  CScanWriter scan;
+  int level = 1;
+  for (const uint8_t factor : factors) {
+    const int blocks = (factor >> 4) * (factor & 0xF);
+    scan.Block({level - 128}).Ramp(blocks - 1);
+    level += blocks;
+  }
+  const Bytes stream = Join({Header(width, height, factors), scan.Finish(), kEoi});
+  return DecodePage(stream, {.toRgb = false, .rawOutput = rawOutput}).rows;
+}
+
+Bytes Slice(const Bytes& bytes, size_t offset, size_t size) {
+  return offset + size <= bytes.size() ? Bytes(&bytes[offset], &bytes[offset] + size) : Bytes();
+}
+
+TEST(JpegScan, EndsThePageWhereTheStreamSays) {
+  const Bytes halfBlock = CScanWriter().Ramp(5).Value(0, 1).Value(0, 5).Finish();
+  const Bytes zeroPadded = CScanWriter().Ramp(6).Finish(false);
+  const struct {
+    const char* name;
+    Bytes stream;
+    bool feeder;
+    int rows;
+  } cases[] = {
+      {"height in the frame", Join({Header(16, 21), Ramp(6), kEoi}), false, 21},
+      {"rubbish after the end", Join({Header(16, 21), Ramp(6), kEoi, Bytes(30000, 0xFF)}), false, 21},
+      {"no end marker", Join({Header(16, 21), Ramp(6)}), false, 21},
+      {"rubbish for an end marker", Join({Header(16, 21), Ramp(6), Bytes(30000, 0x50)}), false, 21},
+      {"early end between MCUs", Join({Header(16, 99), Ramp(5), kEoi}), false, 16},
+      {"early end inside an MCU", Join({Header(16, 99), halfBlock, kEoi}), false, 16},
+      {"no height", Join({Header(16, 0), Ramp(6), kEoi}), false, 24},
+      {"no height and no end marker", Join({Header(16, 0), Ramp(5)}), false, 16},
+      {"a feeder page outgrows its frame", Join({Header(16, 8), Ramp(6), kEoi}), true, 24},
+      {"DNL", Join({Header(16, 8), Ramp(6), Dnl(21), kEoi}), true, 21},
+      {"DNL lowers the height", Join({Header(16, 99), Ramp(6), Dnl(21), kEoi}), false, 21},
+      {"DNL of 0", Join({Header(16, 0), Ramp(6), Dnl(0), kEoi}), true, 24},
+      {"half a DNL", Join({Header(16, 0), Ramp(6), Slice(Dnl(300), 0, 5)}), true, 24},
+      {"DNL inside an MCU", Join({Header(16, 0), halfBlock, Dnl(21), kEoi}), true, 16},
+      {"DNL after a restart", Join({HeaderWithRestarts(0, 6), Ramp(6), Restart(0), Dnl(21), kEoi}), true, 21},
+      {"DNL after fill bytes", Join({Header(16, 0), Ramp(6), Bytes(30000, 0xFF), Dnl(21), kEoi}), true, 21},
+      {"DNL after padding with zeros", Join({Header(16, 0), zeroPadded, Dnl(21), kEoi}), true, 21},
+  };
+  const Bytes whole = DecodePage(Join({Header(16, 24), Ramp(6), kEoi})).rows;
+  for (const auto& [name, stream, feeder, rows] : cases) {
+    for (const uint32_t piece : {1, 1 << 16}) {
+      const Page page = DecodePage(stream, {.feeder = feeder, .inputPiece = piece});
+      EXPECT_EQ(page.result, IP_DONE) << name;
+      EXPECT_EQ(page.traits.lNumRows, rows) << name;
+      EXPECT_EQ(page.rows, Slice(whole, 0, 16 * rows)) << name;
+    }
+  }
+}
+
+TEST(JpegScan, LogsWhereAFeederPagesHeightComesFrom) {
+  const ::Test::CLogCapture log;
+  DecodePage(Join({Header(8, 3300), Ramp(1), Dnl(5), kEoi}), {.feeder = true});
+  EXPECT_THAT(log.Text(), testing::HasSubstr("::mar_parse_sof Should be ignoring SOF height 3300"));
+  EXPECT_THAT(log.Text(), testing::HasSubstr("::mar_parse_dnl Should be using DNL height 5"));
+}
+
+TEST(JpegScan, FailsADamagedPageRatherThanDeliverItShiftedOrShort) {
+  const auto withSecondRow = [](CScanWriter& scan) {
+    return Join({Header(16, 16), scan.Ramp(40).Finish(), kEoi});
+  };
+  const auto afterFirstRow = [] { return CScanWriter().Ramp(2); };
+  const Bytes halfBlock = afterFirstRow().Value(0, 1).Finish();
+  const std::pair<const char*, Bytes> cases[] = {
+      {"stops short of the frame's height", Join({Header(16, 17), Ramp(3)})},
+      {"stops short of the DNL's height", Join({Header(16, 0), Ramp(2), Dnl(9)})},
+      {"no restart marker", Join({HeaderWithRestarts(16, 2), Ramp(4), kEoi})},
+      {"wrong restart marker", Join({HeaderWithRestarts(16, 2), Ramp(2), Restart(1), Ramp(2), kEoi})},
+      {"a marker inside an MCU", Join({Header(16, 16), halfBlock, Restart(0), Ramp(2), kEoi})},
+      {"no such DC code", withSecondRow(afterFirstRow().Symbol(0xFF))},
+      {"a DC value of 17 bits", withSecondRow(afterFirstRow().Symbol(17))},
+      {"no such AC code", withSecondRow(afterFirstRow().Value(0, 1).Symbol(0xFF))},
+      {"a run without a value", withSecondRow(afterFirstRow().Value(0, 1).Symbol(0x50))},
+      {"a value beyond the block", withSecondRow(afterFirstRow().Value(0, 1).Value(63, 1))},
+      {"zeros beyond the block", withSecondRow(afterFirstRow().Value(0, 1).Value(47, 1).Symbol(0xF0))},
+  };
+  for (const auto& [name, stream] : cases) {
+    const Page page = DecodePage(stream);
+    EXPECT_EQ(page.result, IP_FAILED) << name;
+    EXPECT_EQ(page.rows.size(), 16u * 8) << name;
+  }
+}
+
+TEST(JpegScan, RestartsThePredictorWhateverThePadding) {
+  const Bytes zeroPadded = CScanWriter().Ramp(1).Finish(false);
+  const Page page = DecodePage(Join({HeaderWithRestarts(8, 1), zeroPadded, Restart(0), Ramp(1), kEoi}));
+  EXPECT_EQ(page.rows, Bytes(16 * 8, 129));
+}
+
+TEST(JpegScan, DecodesAnMcuLongerThanAnyInputBlock) {
+  const Bytes factors(3, 0xF4);
+  const auto decode = [&](int codeLength, uint32_t piece) {
+    CScanWriter scan(codeLength);
+    for (int block = 0; block < 2 * 3 * 15 * 4; ++block) {
+      Coefficients coefficients;
+      coefficients.fill(32767 - block);
+      scan.Block(coefficients);
+    }
+    const Bytes header = Join({kSoi, Dqt(), Dht(codeLength), Sof(240, 32, factors), Sos(3)});
+    return DecodePage(Join({header, scan.Finish(), kEoi}), {.inputPiece = piece});
+  };
+  const Page longest = decode(16, 100);
+  EXPECT_EQ(longest.result, IP_DONE);
+  EXPECT_EQ(longest.traits.lNumRows, 32);
+  EXPECT_TRUE(longest.rows == decode(8, 1 << 20).rows);
+}
+
+TEST(JpegScan, AcVariantEndsEvenAFullBlockWithACode) {
+  Coefficients full;
+  full.fill(1);
+  const auto decode = [](CScanWriter& scan, bool acVariant) {
+    return DecodePage(Join({Header(16, 8), scan.Ramp(1).Finish(), kEoi}), {.acVariant = acVariant});
+  };
+  const Page variant = decode(CScanWriter().Block(full).Symbol(0), true);
+  EXPECT_EQ(variant.result, IP_DONE);
+  EXPECT_EQ(variant.rows, decode(CScanWriter().Block(full), false).rows);
+  EXPECT_EQ(decode(CScanWriter().Block(full), true).result, IP_FAILED);
+}
+
+// The second component has two samples for every three pixels, so its second block begins with the fifth
+// group.
+TEST(JpegScan, RepeatsTheLastSampleOfAGroupWhereFactorsDoNotDivide) {
+  const Bytes rows = DecodeNumberedBlocks(24, 24, {0x33, 0x22}, false);
+  const auto pixels = [&](size_t x, size_t y) { return Slice(rows, 2 * (24 * y + x), 4); };
+  EXPECT_EQ(pixels(11, 0), (Bytes{2, 10, 2, 11}));
+  EXPECT_EQ(pixels(7, 11), (Bytes{4, 10, 5, 10}));
+  EXPECT_EQ(pixels(22, 12), (Bytes{6, 13, 6, 13}));
+}
+
+TEST(JpegScan, RawFormKeepsTheSubsampling) {
+  const Bytes rows = DecodeNumberedBlocks(13, 15, {0x22, 0x11, 0x11}, true);
+  EXPECT_EQ(rows.size(), 8u * 8 * 6);
+  EXPECT_EQ(Slice(rows, 3 * 6, 12), (Bytes{1, 1, 1, 1, 5, 6, 2, 2, 2, 2, 5, 6}));
+  EXPECT_EQ(Slice(rows, 4 * 8 * 6, 6), (Bytes{3, 3, 3, 3, 5, 6}));
+
+  EXPECT_EQ(DecodeNumberedBlocks(2, 1, {0x11, 0x11, 0x11}, true), (Bytes{1, 2, 3, 1, 2, 3}));
+  EXPECT_EQ(DecodeNumberedBlocks(2, 1, {0x11, 0x11}, true).size(), 2u * 8);
+}
+
+}  // namespace
+}  // namespace RkImagePipeline::Testing
