@@ -4,6 +4,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "sim/system/fastclock.h"
 #include "sim/system/systemfunction.h"
 
 namespace Sim {
@@ -40,11 +41,15 @@ void CClassDriver::SetPipes(std::vector<UsbPipe> pipes) {
   m_pipes = std::move(pipes);
 }
 
+bool CClassDriver::WaitForListener(DWORD milliseconds) const {
+  return Real::WaitForSingleObject(m_listening.get(), milliseconds) == WAIT_OBJECT_0;
+}
+
 void CClassDriver::Interrupt() {
   const std::lock_guard lock(m_mutex);
   const std::vector<BYTE> packet(PacketSize(UsbPipe::Type::Interrupt, true), 1);
   DWORD written = 0;
-  for (const Instance& instance : m_instances)
+  for (const Handle& instance : m_instances)
     WriteFile(instance.get(), packet.data(), DWORD(packet.size()), &written, nullptr);
 }
 
@@ -67,7 +72,10 @@ BOOL CClassDriver::Control(HANDLE device, DWORD code, void* input, DWORD inputBy
   const std::vector<DWORD> answer = driver.Answer(code);
   lock.unlock();
 
-  if (code == kWaitOnDeviceEvent) return ReadFile(device, output, outputBytes, returned, overlapped);
+  if (code == kWaitOnDeviceEvent) {
+    SetEvent(driver.m_listening.get());
+    return ReadFile(device, output, outputBytes, returned, overlapped);
+  }
   if (answer.empty()) return Fail(ERROR_NOT_SUPPORTED);
   const auto bytes = DWORD(answer.size() * sizeof(DWORD));
   if (outputBytes < bytes || !returned) return Fail(ERROR_INVALID_PARAMETER);
@@ -111,7 +119,7 @@ std::vector<DWORD> CClassDriver::Answer(DWORD code) const {
 // An instance of a named pipe serves one opening. Replacing the spent ones at every control keeps enough of
 // them ready without a thread.
 void CClassDriver::Listen() {
-  std::erase_if(m_instances, [](const Instance& instance) {
+  std::erase_if(m_instances, [](const Handle& instance) {
     return !PeekNamedPipe(instance.get(), nullptr, 0, nullptr, nullptr, nullptr) &&
            GetLastError() == ERROR_BROKEN_PIPE;
   });

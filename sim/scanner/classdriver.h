@@ -33,13 +33,15 @@ public:
 
   // There are two bulk pipes and an interrupt pipe to begin with.
   void SetPipes(std::vector<UsbPipe> pipes);
+  // Waits, in real time, until the module has asked for an interrupt since this last returned true.
+  bool WaitForListener(DWORD milliseconds) const;
   // Sends one packet to everybody who has the port open.
   void Interrupt();
   // Off the bus, open handles fail and the port cannot be opened.
   void SetPlugged(bool plugged);
 
 private:
-  using Instance = std::unique_ptr<void, decltype(&CloseHandle)>;
+  using Handle = std::unique_ptr<void, decltype(&CloseHandle)>;
 
   static BOOL WINAPI Control(HANDLE device, DWORD code, void* input, DWORD inputBytes, void* output,
                              DWORD outputBytes, DWORD* returned, OVERLAPPED* overlapped);
@@ -52,10 +54,11 @@ private:
   static inline CClassDriver* s_instance = nullptr;
 
   const std::wstring m_port;
+  const Handle m_listening{CreateEventW(nullptr, FALSE, FALSE, nullptr), &CloseHandle};
   mutable std::mutex m_mutex;
   std::vector<UsbPipe> m_pipes;
   bool m_plugged = true;
-  std::vector<Instance> m_instances;
+  std::vector<Handle> m_instances;
   const CImportRedirect m_redirect;
 };
 
