@@ -51,8 +51,8 @@ bool CTables::ParseHuffmanSegment(CByteReader& reader) {
   constexpr int kFixedBytes = 1 + kMaxCodeLength;
   for (int remaining = reader.Word() - 2; remaining > kFixedBytes;) {
     const uint8_t classAndNumber = reader.Byte();
-    CodeCounts counts;
-    for (uint8_t& count : counts) count = reader.Byte();
+    CodeCounts counts{};
+    std::ranges::copy(reader.Take(counts.size()), counts.begin());
     const int codeCount = std::accumulate(counts.begin(), counts.end(), 0);
     remaining -= kFixedBytes + codeCount;
     if (remaining < 0) break;
