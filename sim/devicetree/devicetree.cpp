@@ -13,7 +13,7 @@ constexpr DEVINST kFirstHandle = 101;
 std::wstring MakeRootPath() {
   GUID unique = {};
   CoCreateGuid(&unique);
-  return L"Software\\CorvaneSimulator" + GuidText(unique);
+  return L"CorvaneSimulator" + GuidText(unique);
 }
 
 std::wstring FourDigits(size_t number) {
