@@ -10,7 +10,7 @@
 namespace RkUtils {
 namespace FormatDetail {
 
-enum class Kind { Int32, Int64, Real, WideText, NarrowText, Pointer };
+enum class Kind { Int32, Int64, Real, WideText, NarrowText, Pointer, Unprintable };
 
 template <class T>
 consteval Kind KindOf() {
@@ -23,8 +23,7 @@ consteval Kind KindOf() {
   } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
     return Kind::NarrowText;
   } else {
-    static_assert(std::is_pointer_v<T>, "This type cannot be formatted.");
-    return Kind::Pointer;
+    return std::is_pointer_v<T> ? Kind::Pointer : Kind::Unprintable;
   }
 }
 
