@@ -7,6 +7,7 @@
 
 #include "foundation/utils/fileutils.h"
 #include "foundation/utils/format.h"
+#include "tests/support/childprocess.h"
 
 namespace Test {
 namespace {
@@ -77,6 +78,17 @@ void WriteBytes(const std::wstring& path, std::string_view bytes) {
   if (!std::ofstream(path.c_str(), std::ios::binary).write(bytes.data(), bytes.size())) {
     throw std::runtime_error("A file could not be written.");
   }
+}
+
+// Wine cannot create a link, but it shows those of the system below it as reparse points.
+void CreateFolderLink(const std::wstring& link, const std::wstring& target) {
+  const auto unixName = reinterpret_cast<char* (*)(const wchar_t*)>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+  const CChildProcess maker(unixName ? RkUtils::Format(L"Z:\\bin\\ln -s \"%S\" \"%S\"",
+                                                       unixName(target.c_str()), unixName(link.c_str()))
+                                     : RkUtils::Format(L"cmd /c mklink /j \"%s\" \"%s\"", link, target));
+  // Wine gives no handle to wait on for a program that is not a Windows one.
+  while (GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) SwitchToThread();
 }
 
 }  // namespace Test

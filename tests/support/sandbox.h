@@ -50,5 +50,7 @@ void SetText(HKEY root, const std::wstring& key, const wchar_t* name, const std:
 std::string ReadBytes(const std::wstring& path);
 // Creates the folders on the way.
 void WriteBytes(const std::wstring& path, std::string_view bytes);
+// Makes `link` a reparse point that leads to the folder `target`.
+void CreateFolderLink(const std::wstring& link, const std::wstring& target);
 
 }  // namespace Test

@@ -1,0 +1,129 @@
+#include <comdef.h>
+
+#include "foundation/utils/os/win32exception.h"
+#include "tests/foundation/logfixture.h"
+
+RK_LOG_MODULE(IOUSB);
+
+namespace Outer {
+namespace {
+
+template <class T, class U>
+struct CTraced {
+  static std::pair<T, U> Run(const std::wstring& name) {
+    RK_TRACE_ARGS(trace, L"name %s", name);
+    trace.Warning(L"%S %s %I64d", "narrow", std::wstring_view(name).substr(0, 2), 1LL << 40);
+    return {};
+  }
+  static constexpr int kWarningLine = __LINE__ - 3;
+};
+
+}  // namespace
+}  // namespace Outer
+
+namespace {
+
+using namespace RkLogging;
+using RkUtils::CWin32Exception;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+using FunctionTrace = CLogFixture;
+
+TEST_F(FunctionTrace, NamesItsFunctionAndTheLineOfEachMessage) {
+  const ::Test::CLogCapture log(kScopes | LogFlag::kArguments | LogFlag::kWarning, LogOption::kTickAndLine);
+  LetTimePass(2 * kPollPeriodMs);
+  using Traced = Outer::CTraced<int, char>;
+  Traced::Run(L"100%s");
+
+  EXPECT_THAT(log.Text(), HasSubstr(": (->) (IP) CTraced::Run, name 100%s\r\n"));
+  EXPECT_THAT(log.Text(),
+              HasSubstr(" 00" + std::to_string(Traced::kWarningLine) + ": (WN) narrow 10 1099511627776\r\n"));
+  EXPECT_THAT(log.Text(), HasSubstr("       (<-) CTraced::Run\r\n"));
+}
+
+TEST_F(FunctionTrace, IndentsNestedScopesAcrossManagersAndReportsFailures) {
+  const ::Test::CLogCapture log(kScopes | LogFlag::kError, LogOption::kIndent);
+  {
+    CFunctionTrace outer(&m_first, nullptr, "A::COuter::Run", 1);
+    CFunctionTrace(&m_second, nullptr, "Inner", 2).Fail(E_ACCESSDENIED, L"refused");
+    CFunctionTrace(nullptr, nullptr, "Silent", 3).Error(L"unheard");
+  }
+
+  EXPECT_THAT(log.Text(), StartsWith("(->) COuter::Run\r\n"
+                                     "(->)   Inner\r\n"
+                                     "(##)     refused\r\n"
+                                     "(<-)   Inner\r\n"
+                                     "(**)   [Err: 0x80070005] Access"));
+  EXPECT_THAT(log.Text(), testing::EndsWith("\r\n(<-) COuter::Run\r\n"));
+  EXPECT_THAT(log.Text(), Not(HasSubstr("unheard")));
+}
+
+TEST_F(FunctionTrace, ParsesNames) {
+  const std::wstring longName(300, L'x');
+  const std::wstring cases[][3] = {
+      {L"A::CJob::Start", L"CJob", L"CJob::Start"},
+      {L"A::CDoc<B::X<int>, B::Y>::Load", L"CDoc", L"CDoc::Load"},
+      {L"Plain", L"", L"Plain"},
+      {L"::Global", L"", L"Global"},
+      {L"C<" + longName + L">::" + longName, L"C", L"C::" + longName.substr(0, 252)},
+  };
+  for (const auto& [fullName, expectedClass, expectedName] : cases) {
+    std::wstring classPart, shortName;
+    CFunctionTrace::ParseFunctionName(fullName, classPart, shortName);
+    EXPECT_EQ(classPart, expectedClass);
+    EXPECT_EQ(shortName, expectedName);
+  }
+}
+
+TEST_F(FunctionTrace, TurnsWhatWasCaughtIntoAFailure) {
+  const auto resultOf = [&](auto thrown) {
+    CFunctionTrace trace(&m_first, nullptr, "Run", 1);
+    try {
+      throw thrown;
+    } catch (...) {
+      return trace.ReturnCaught(E_UNEXPECTED);
+    }
+  };
+  EXPECT_EQ(resultOf(std::bad_alloc()), E_OUTOFMEMORY);
+  EXPECT_EQ(resultOf(_com_error(E_POINTER)), E_POINTER);
+  EXPECT_EQ(resultOf(_com_error(S_FALSE)), E_UNEXPECTED);
+  EXPECT_EQ(resultOf(42), E_UNEXPECTED);
+}
+
+TEST_F(FunctionTrace, LosesOnlyTheLineWhoseArgumentIsABadPointer) {
+  const ::Test::CLogCapture log;
+  std::wstring debugger;
+  auto listening =
+      SIM_REDIRECT(nullptr, OutputDebugStringW, [&](auto, const wchar_t* text) { debugger += text; });
+  const auto* bad = reinterpret_cast<const wchar_t*>(0x10);
+
+  CFunctionTrace trace(&m_first, nullptr, "Run", 1);
+  SetLastError(ERROR_BUSY);
+  trace.Error(L"%s", bad);
+  trace.LogString(LogFlag::kError, 2, {bad, 5}, true);
+  trace.Error(L"still here");
+
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_BUSY});
+  EXPECT_EQ(debugger,
+            L"Exception Exit: InternalLogFormattedString (Access violation)\r\n"
+            L"Exception Exit: InternalLogSimpleString (Access violation)\r\n");
+  EXPECT_EQ(log.Text(), "(##) still here\r\n");
+}
+
+TEST_F(FunctionTrace, SaysWhenAFaultIsPassingThrough) {
+  const ::Test::CLogCapture log(LogFlag::kExit);
+  try {
+    CFunctionTrace trace(&m_first, nullptr, "Run", 1);
+    RkUtils::CallWithSeTranslation([] { *reinterpret_cast<volatile int*>(0x10000000000) = 1; });
+    ADD_FAILURE();
+  } catch (const RkUtils::CAccessViolation& fault) {
+    EXPECT_TRUE(fault.IsWrite());
+    EXPECT_EQ(fault.GetDataAddress(), 0x10000000000u);
+  }
+
+  EXPECT_EQ(log.Text(), "(<-) Run   *** UNHANDLED EXCEPTION PENDING ***\r\n");
+  EXPECT_FALSE(CWin32Exception::IsAnyPending());
+}
+
+}  // namespace
