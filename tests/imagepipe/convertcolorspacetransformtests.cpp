@@ -1,10 +1,9 @@
-#include "imagepipe/convertcolorspacetransform.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "tests/imagepipe/pagedecoder.h"
+#include "imagepipe/convertcolorspacetransform.h"
+#include "tests/imagepipe/jpegwriter.h"
 
 namespace RkImagePipeline::Testing {
 namespace {
@@ -42,7 +41,19 @@ TEST(ConvertColorSpace, GivesExactlyTheTabulatedRgbForEveryChroma) {
     }
   }
   EXPECT_TRUE(ConvertRow(Converter::kYCbCrToRgb, 24, row) == expected);
-  EXPECT_EQ(ConvertRow(Converter::kYCbCrToRgb, 24, {128, 128, 228}), (Bytes{255, 56, 128}));
+}
+
+TEST(ConvertColorSpace, KeepsGreysAndALoneColourAmongThemAtAnyWidth) {
+  for (size_t width = 1; width <= 50; ++width) {
+    Bytes row, expected;
+    for (uint8_t x = 0; x < width; ++x) {
+      const auto y = static_cast<uint8_t>(5 * x);
+      const bool red = x == width / 3;
+      row = Join({row, red ? Bytes{128, 128, 228} : Bytes{y, 128, 128}});
+      expected = Join({expected, red ? Bytes{255, 56, 128} : Bytes(3, y)});
+    }
+    EXPECT_EQ(ConvertRow(Converter::kYCbCrToRgb, 24, row), expected) << width;
+  }
 }
 
 TEST(ConvertColorSpace, ModeMattersOnlyForColourRows) {

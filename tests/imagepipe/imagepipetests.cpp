@@ -1,7 +1,6 @@
-#include "imagepipe/imagepipe.h"
-
 #include <gtest/gtest.h>
 
+#include "imagepipe/imagepipe.h"
 #include "tests/imagepipe/jpegwriter.h"
 
 namespace RkImagePipeline::Testing {

@@ -37,12 +37,12 @@ public:
     m_count -= count;
   }
 
-  // Takes a value of 1 to 16 bits. One that begins with a zero bit is negative.
-  int32_t TakeSigned(size_t count) {
-    const auto value = static_cast<int32_t>(Peek(count));
-    const auto isNegative = static_cast<int32_t>(Peek(1)) - 1;
+  // Takes a value of 1 to 16 bits. One that begins with a zero bit is negative, and has its bits inverted.
+  uint32_t TakeSigned(size_t count) {
+    const uint64_t sign = (m_bits >> 63) - 1;
+    const uint64_t magnitude = (m_bits ^ sign) >> (64 - count);
     Skip(count);
-    return value + (isNegative & (1 - (1 << count)));
+    return static_cast<uint32_t>((magnitude ^ sign) - sign);
   }
 
 private:

@@ -45,7 +45,8 @@ public:
 
 private:
   static constexpr size_t kCapacity = 4096;
-  // A code and its value take at most four bytes, and one more code may follow the last coefficient.
+  // More than a block can take, so that a pause between blocks never looks like the end of the data. A code
+  // and its value take at most four bytes, and one more code may follow the last coefficient.
   static constexpr size_t kMaxBlockBytes = 4 * (kBlockSize + 1);
 
   size_t BitsLeft() const { return m_size * 8 - m_position; }

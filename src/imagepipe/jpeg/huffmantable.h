@@ -37,16 +37,16 @@ public:
   // Bits that match no code are taken as one of the greatest length, so that the reader's position tells
   // whether they reached beyond the end of the data.
   std::optional<uint8_t> Decode(CBitReader& reader) const {
-    Entry entry = m_shortCodes[reader.Peek(LookupBits)];
-    if (entry.length == 0) [[unlikely]] {
+    const Entry* entry = &m_shortCodes[reader.Peek(LookupBits)];
+    if (entry->length == 0) [[unlikely]] {
       entry = FindLongCode(reader.Peek(kMaxCodeLength));
-      if (entry.length == 0) {
+      if (!entry) {
         reader.Skip(kMaxCodeLength);
         return std::nullopt;
       }
     }
-    reader.Skip(entry.length);
-    return entry.symbol;
+    reader.Skip(entry->length);
+    return entry->symbol;
   }
 
 private:
@@ -66,12 +66,12 @@ private:
                 entry);
   }
 
-  Entry FindLongCode(uint32_t bits) const {
+  const Entry* FindLongCode(uint32_t bits) const {
     const auto above = std::ranges::upper_bound(m_longCodes, bits, {}, &LongCode::code);
-    if (above == m_longCodes.begin()) return {};
+    if (above == m_longCodes.begin()) return nullptr;
 
     const auto& [code, entry] = *(above - 1);
-    return (bits ^ code) >> (kMaxCodeLength - entry.length) == 0 ? entry : Entry{};
+    return (bits ^ code) >> (kMaxCodeLength - entry.length) == 0 ? &entry : nullptr;
   }
 
   std::array<Entry, 1 << LookupBits> m_shortCodes{};

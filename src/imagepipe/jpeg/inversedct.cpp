@@ -66,10 +66,16 @@ inline void StoreTransposed(Lanes a, Lanes b, Lanes c, Lanes d, Lanes* target) {
 
 }  // namespace
 
-void InverseDct(Block& block) {
-  Block transposed;
-  TransformAndTranspose(block, transposed);
-  TransformAndTranspose(transposed, block);
+Block InverseDct(Block& coefficients) {
+  Block transposed, values;
+  TransformAndTranspose(coefficients, transposed);
+  TransformAndTranspose(transposed, values);
+
+  // Unrolled, because a plain fill becomes a string instruction that takes long to start.
+  auto* lanes = reinterpret_cast<Lanes*>(coefficients.data());
+#pragma GCC unroll 16
+  for (size_t i = 0; i < 2 * kBlockSide; ++i) lanes[i] = Lanes{};
+  return values;
 }
 
 void StoreSamples(const Block& block, BlockTarget target) {

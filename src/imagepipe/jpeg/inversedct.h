@@ -6,8 +6,9 @@
 
 namespace RkImagePipeline::Jpeg {
 
-// The fast transform of Arai, Agui and Nakajima, in place: first the columns, then the rows.
-void InverseDct(Block& block);
+// The fast transform of Arai, Agui and Nakajima, first the columns, then the rows. Leaves the
+// coefficients zero, ready for the next block.
+Block InverseDct(Block& coefficients);
 
 // Stores a transformed block as samples.
 void StoreSamples(const Block& block, BlockTarget target);

@@ -85,13 +85,12 @@ void CMcuDecoder::StoreBlock(const BlockPlan& plan, size_t column, Coefficients 
   const BlockTarget target{plan.firstTarget.samples + column * plan.bytesPerColumn, plan.firstTarget.stride};
   if (coefficients == Coefficients::Flat) return StoreFlatSamples(m_block[0], target);
 
-  InverseDct(m_block);
+  const Block values = InverseDct(m_block);
   if (plan.faxLuminance) {
-    StoreFaxLuminance(m_block, target);
+    StoreFaxLuminance(values, target);
   } else {
-    StoreSamples(m_block, target);
+    StoreSamples(values, target);
   }
-  m_block = {};
 }
 
 }  // namespace RkImagePipeline::Jpeg

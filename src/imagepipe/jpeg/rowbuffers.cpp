@@ -1,20 +1,31 @@
 #include "imagepipe/jpeg/rowbuffers.h"
 
 #include <algorithm>
+#include <cstring>
 
-#include "imagepipe/planes.h"
+#include "imagepipe/pixelgroup.h"
 
 namespace RkImagePipeline::Jpeg {
 namespace {
 
 // The raw form of grey and colour images without subsampling is the ordinary row, cut to the image's width.
 bool HasRawFormOfItsOwn(const Frame& frame) {
-  const bool greyOrColour = frame.componentCount == 1 || frame.componentCount == kPlaneCount;
+  const bool greyOrColour = frame.componentCount == 1 || frame.componentCount == kColourPixelBytes;
   return !greyOrColour || frame.MaxHorizontalFactor() > 1 || frame.MaxVerticalFactor() > 1;
 }
 
 void DoubleSamples(const uint8_t* source, size_t count, uint8_t* __restrict target) {
   for (size_t x = 0; x < count; ++x) target[2 * x] = target[2 * x + 1] = source[x];
+}
+
+void InterleaveGroup(const uint8_t* first, const uint8_t* second, const uint8_t* third, uint8_t* output) {
+  using Pairs = uint16_t __attribute__((vector_size(kGroupPixels)));
+  Pairs a, b, c;
+  std::memcpy(&a, first, sizeof a);
+  std::memcpy(&b, second, sizeof b);
+  std::memcpy(&c, third, sizeof c);
+  StoreGroup(output, __m128i((a & 0x00FF) | b << 8), __m128i((c & 0x00FF) | (a & 0xFF00)),
+             __m128i(b >> 8 | (c & 0xFF00)));
 }
 
 }  // namespace
@@ -75,18 +86,22 @@ const uint8_t* CRowBuffers::FullWidthLine(Plane& plane, size_t line) const {
 }
 
 void CRowBuffers::WriteInterleavedRow(size_t line, uint8_t* output) {
-  const size_t count = m_planes.size();
+  const size_t count = m_planes.size(), width = m_width;
   std::array<const uint8_t*, kMaxComponents> lines{};
   for (size_t c = 0; c < count; ++c) lines[c] = FullWidthLine(m_planes[c], line);
 
   if (count == 1) {
-    std::copy_n(lines[0], m_width, output);
-  } else if (count == kPlaneCount) {
-    InterleavePlanes({lines[0], lines[1], lines[2]}, m_width, output);
-  } else {
-    for (size_t x = 0; x < m_width; ++x) {
-      for (size_t c = 0; c < count; ++c) *output++ = lines[c][x];
-    }
+    std::copy_n(lines[0], width, output);
+    return;
+  }
+
+  size_t x = 0;
+  // The plain loop is left at least one pixel, with which it covers the overrun of the last group.
+  for (; count == kColourPixelBytes && x + kGroupPixels < width; x += kGroupPixels) {
+    InterleaveGroup(lines[0] + x, lines[1] + x, lines[2] + x, output + x * count);
+  }
+  for (; x < width; ++x) {
+    for (size_t c = 0; c < count; ++c) output[x * count + c] = lines[c][x];
   }
 }
 
