@@ -1,0 +1,52 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "bench/bench.h"
+
+namespace Bench {
+
+double CpuSeconds() {
+  const auto seconds = [](FILETIME time) {
+    return (uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime) / 1e7;
+  };
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  return seconds(kernel) + seconds(user);
+}
+
+namespace {
+
+constexpr void (*kMeasurements[])(Table&) = {
+    MeasureImagePipe,
+};
+
+bool IsWithinLimit(const Row& row) {
+  return row.measured <= row.limit * row.yardstick;
+}
+
+void Print(const Table& table) {
+  std::printf("%-40s %14s  %-28s %14s %7s %7s\n", "", "driver", "against", "", "ratio", "limit");
+  for (const Row& row : table) {
+    std::printf("%-40s %10.2f %-3s  %-28s %10.2f %-3s %7.2f %7.2f  %s\n", row.name.c_str(), row.measured,
+                row.unit.c_str(), row.yardstickName.c_str(), row.yardstick, row.unit.c_str(),
+                row.measured / row.yardstick, row.limit, IsWithinLimit(row) ? "ok" : "MISSED");
+  }
+}
+
+}  // namespace
+}  // namespace Bench
+
+int main() try {
+  Bench::Table table;
+  for (const auto measure : Bench::kMeasurements) measure(table);
+  Bench::Print(table);
+  return std::ranges::all_of(table, Bench::IsWithinLimit) ? EXIT_SUCCESS : EXIT_FAILURE;
+} catch (const std::exception& error) {
+  std::fprintf(stderr, "bench: %s\n", error.what());
+  return EXIT_FAILURE;
+}

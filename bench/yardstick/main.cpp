@@ -1,0 +1,97 @@
+// Encodes the benchmark's pages with libjpeg-turbo and times its decoding of them. Leaves NAME.jpg, and
+// NAME.txt with the decoded bytes and the milliseconds, in the current folder.
+
+// The library's header needs FILE declared before it.
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/timing.h"
+#include "bench/yardstick/page.h"
+
+namespace Bench {
+namespace {
+
+constexpr int kQuality = 85;
+
+// The library's default for colour is 4:2:0.
+std::vector<uint8_t> EncodePage(J_COLOR_SPACE colourSpace) {
+  jpeg_error_mgr errors;
+  jpeg_compress_struct encoder;
+  encoder.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&encoder);
+  unsigned char* bytes = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&encoder, &bytes, &size);
+
+  encoder.image_width = kPageWidth;
+  encoder.image_height = kPageHeight;
+  encoder.input_components = 3;
+  encoder.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&encoder);
+  jpeg_set_colorspace(&encoder, colourSpace);
+  jpeg_set_quality(&encoder, kQuality, TRUE);
+
+  jpeg_start_compress(&encoder, TRUE);
+  std::vector<uint8_t> row(3 * kPageWidth);
+  for (int y = 0; y < kPageHeight; ++y) {
+    DrawRow(y, row);
+    JSAMPROW samples = row.data();
+    jpeg_write_scanlines(&encoder, &samples, 1);
+  }
+  jpeg_finish_compress(&encoder);
+  jpeg_destroy_compress(&encoder);
+
+  std::vector<uint8_t> stream(bytes, bytes + size);
+  std::free(bytes);
+  return stream;
+}
+
+// With the library's fastest settings, and as many rows at a time as it likes best. Returns the decoded size.
+size_t DecodePage(const std::vector<uint8_t>& stream) {
+  jpeg_error_mgr errors;
+  jpeg_decompress_struct decoder;
+  decoder.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&decoder);
+  jpeg_mem_src(&decoder, stream.data(), stream.size());
+  jpeg_read_header(&decoder, TRUE);
+  decoder.dct_method = JDCT_IFAST;
+  decoder.do_fancy_upsampling = FALSE;
+
+  jpeg_start_decompress(&decoder);
+  const JDIMENSION rowSize = decoder.output_width * decoder.output_components;
+  const JSAMPARRAY rows = decoder.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&decoder), JPOOL_IMAGE,
+                                                    rowSize, decoder.rec_outbuf_height);
+  size_t bytes = 0;
+  while (decoder.output_scanline < decoder.output_height) {
+    bytes += rowSize * jpeg_read_scanlines(&decoder, rows, decoder.rec_outbuf_height);
+  }
+  jpeg_destroy_decompress(&decoder);
+  return bytes;
+}
+
+bool Measure(const std::string& name, const std::vector<uint8_t>& stream) {
+  size_t bytes = 0;
+  const double seconds = BestSeconds([] { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; },
+                                     [&] { bytes = DecodePage(stream); });
+
+  std::ofstream page(name + ".jpg", std::ios::binary), figures(name + ".txt");
+  page.write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
+  figures << bytes << ' ' << 1000 * seconds << '\n';
+  return page.flush() && figures.flush();
+}
+
+}  // namespace
+}  // namespace Bench
+
+int main() {
+  const auto colour = Bench::EncodePage(JCS_YCbCr), grey = Bench::EncodePage(JCS_GRAYSCALE);
+  return Bench::Measure("colour", colour) && Bench::Measure("grey", grey) ? EXIT_SUCCESS : EXIT_FAILURE;
+}
