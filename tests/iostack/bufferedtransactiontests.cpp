@@ -1,0 +1,174 @@
+#include <atomic>
+#include <list>
+#include <memory>
+
+#include "iostack/bufferedhttptransaction.h"
+#include "iostack/httpnavigateparams.h"
+#include "sim/system/fastclock.h"
+#include "tests/iostack/helpers.h"
+
+namespace RkIOStack {
+namespace {
+
+constexpr size_t kBuffer = CBufferedHTTPTransaction::kBufferSize;
+constexpr size_t kRing = kBuffer * CBufferedHTTPTransaction::kBufferCount;
+
+class BufferedTransaction : public testing::Test {
+protected:
+  void Start(Sim::RequestHandler serve) {
+    transaction.reset();
+    handler = &handlers.emplace_back(std::move(serve));
+    params = {};
+    params.SetURI(L"/page");
+    transaction = std::make_unique<CBufferedHTTPTransaction>();
+    ASSERT_EQ(transaction->Initialize(connection.get()), S_OK);
+    ASSERT_EQ(transaction->StartTransaction(&params), S_OK);
+  }
+
+  void Start(const Sim::Response& response) {
+    Start([response](const Sim::Request&, Sim::IReply& reply) { reply.Send(response); });
+  }
+
+  // A page that goes on until a PUT cancels it.
+  void StartEndlessPage() {
+    Start([this, piece = ::Test::Pattern(kBuffer)](const Sim::Request& request, Sim::IReply& reply) {
+      if (request.method == "PUT") return cancelled = true, reply.Send({.status = 202});
+      reply.Begin(200, {}, std::nullopt);
+      for (size_t sent = kBuffer; !cancelled && reply.Write(piece) && reply.Flush(); sent += kBuffer) {
+        if (sent == kRing - kBuffer) ringAlmostFull.Set();
+      }
+    });
+    ringAlmostFull.Wait();
+  }
+
+  // Reads until the result is no longer S_OK, and gives that.
+  HRESULT ReadAll() {
+    page.clear();
+    std::string piece(50000, '\0');
+    ULONG count = 0;
+    HRESULT result;
+    while ((result = transaction->ReadData(piece.data(), ULONG(piece.size()), &count)) == S_OK) {
+      page.append(piece, 0, count);
+    }
+    EXPECT_EQ(count, 0u);
+    return result;
+  }
+
+  Sim::CFastClock clock;
+  std::atomic<bool> cancelled = false;
+  const RkUtils::CEvent ringAlmostFull{RkUtils::EventReset::Manual};
+  // An earlier handler may still be sending while the next one is set.
+  std::list<Sim::RequestHandler> handlers;
+  std::atomic<Sim::RequestHandler*> handler;
+  Sim::CChannel channel{[this](auto& request, auto& reply) { (*handler)(request, reply); }};
+  const RefPtr<IDeviceConnection> connection = ::Test::ConnectionTo(channel);
+  CHTTPNavigateParams params;
+  std::unique_ptr<CBufferedHTTPTransaction> transaction;
+  std::string page;
+};
+
+TEST_F(BufferedTransaction, DeliversEveryByteOfBodiesOfAnySize) {
+  for (const size_t size : {size_t(0), size_t(10), kBuffer, kBuffer + 1, kRing, 3 * kRing + 7}) {
+    for (const bool chunked : {false, true}) {
+      SCOPED_TRACE(std::to_string(size) + (chunked ? " chunked" : ""));
+      const std::string body = ::Test::Pattern(size);
+      Start([=](const Sim::Request&, Sim::IReply& reply) {
+        reply.Begin(200, {}, chunked ? std::nullopt : std::optional(size));
+        reply.Write(body);
+      });
+      EXPECT_EQ(ReadAll(), S_FALSE);
+      EXPECT_TRUE(page == body);
+      EXPECT_EQ(ReadAll(), S_FALSE);
+      EXPECT_TRUE(transaction->IsComplete());
+    }
+  }
+}
+
+TEST_F(BufferedTransaction, GivesTheFullBuffersOfABrokenPageAndThenTheFailure) {
+  const std::string body = ::Test::Pattern(3 * kBuffer);
+  for (const auto& trouble :
+       {Sim::Trouble::CutShort(2 * kBuffer + 500), Sim::Trouble::Unplugged(2 * kBuffer + 500)}) {
+    channel.Strike({}, trouble);
+    Start({.body = body});
+    EXPECT_EQ(ReadAll(), Error_IO_Read_Fail);
+    EXPECT_TRUE(page == body.substr(0, 2 * kBuffer));
+  }
+}
+
+TEST_F(BufferedTransaction, DoesNotTakeAnUnplugForTheEndOfAPageWithoutALength) {
+  channel.Strike({}, Sim::Trouble::Unplugged(22));
+  Start([](const Sim::Request&, Sim::IReply& reply) { reply.SendRaw("HTTP/1.1 200 OK\r\n\r\npixels"); });
+  EXPECT_EQ(ReadAll(), Error_IO_Read_Fail);
+}
+
+TEST_F(BufferedTransaction, TakesOnlyTheBodyOfASuccessForAPage) {
+  for (const int status : {102, 304, 401, 404, 503}) {
+    Start({.status = status, .body = std::string(kBuffer + 1, 'x')});
+    EXPECT_EQ(ReadAll(), MakeHTTPStatusResult(status));
+    EXPECT_EQ(page.size(), 0u) << status;
+  }
+
+  Start([](const Sim::Request& request, Sim::IReply& reply) {
+    if (request.Header("Authorization")) return reply.Send({.status = 206, .body = "pixels"});
+    reply.Send({.status = 401, .headers = {{"WWW-Authenticate", "Basic realm=x"}}, .body = "refused"});
+  });
+  EXPECT_EQ(ReadAll(), S_FALSE);
+  EXPECT_EQ(page, "pixels");
+}
+
+TEST_F(BufferedTransaction, CancelsAWorkerThatWaitsForRoom) {
+  StartEndlessPage();
+  Sleep(1000);
+  EXPECT_FALSE(transaction->IsComplete());
+  EXPECT_EQ(transaction->CancelTransaction(), S_OK);
+  EXPECT_TRUE(transaction->IsComplete());
+  EXPECT_EQ(ReadAll(), Error_Cancelled);
+  EXPECT_LE(page.size(), kRing);
+}
+
+TEST_F(BufferedTransaction, DiscardsTheRestWhileAnotherClientCancelsTheJob) {
+  StartEndlessPage();
+  Sleep(1000);
+  transaction->DiscardRemainder();
+  ULONG count = 1;
+  EXPECT_EQ(transaction->ReadData(nullptr, 100, &count), S_OK);
+  EXPECT_EQ(count, 0u);
+
+  const auto client = CreateHTTPClient(connection.get());
+  CHTTPNavigateParams cancel;
+  cancel.SetURI(L"/job");
+  cancel.SetHTTPRequestMethod(HTTPRequestMethod::Put);
+  cancel.SetFlags(kNavigateNoDrain);
+  EXPECT_EQ(client->Navigate(&cancel, nullptr), S_OK);
+  EXPECT_EQ(client->GetStatusCode(), 202u);
+  EXPECT_EQ(transaction->CancelTransaction(), S_OK);
+}
+
+TEST_F(BufferedTransaction, OutlastsAWorkerThatIsStuckInARead) {
+  connection->SetReadTimeout(INFINITE);
+  Start([](const Sim::Request&, Sim::IReply&) {});
+  ASSERT_TRUE(channel.WaitForRequests(1));
+  transaction.reset();
+  EXPECT_FALSE(connection->IsOpen());
+  EXPECT_EQ(params.GetContentBuffer(), nullptr);
+}
+
+TEST_F(BufferedTransaction, DoesNothingWithoutWhatItNeeds) {
+  CBufferedHTTPTransaction idle;
+  ULONG count = 0;
+  EXPECT_EQ(idle.Initialize(nullptr), E_FAIL);
+  {
+    const auto failing = SIM_FAIL(nullptr, CreateSemaphoreW, nullptr, ERROR_NOT_ENOUGH_MEMORY);
+    EXPECT_EQ(idle.Initialize(connection.get()), E_FAIL);
+  }
+  EXPECT_EQ(idle.StartTransaction(&params), E_FAIL);
+
+  ASSERT_EQ(idle.Initialize(connection.get()), S_OK);
+  EXPECT_EQ(idle.StartTransaction(nullptr), E_FAIL);
+  EXPECT_EQ(idle.ReadData(nullptr, 1, &count), E_FAIL);
+  EXPECT_EQ(idle.CancelTransaction(), E_FAIL);
+  EXPECT_FALSE(idle.IsComplete());
+}
+
+}  // namespace
+}  // namespace RkIOStack
