@@ -54,8 +54,6 @@ private:
   static constexpr DWORD kPostScanWaitMs = 10000;
   static constexpr DWORD kRepostWindowMs = 5000;
   static constexpr ULONG kPostReadTimeoutMs = 30000;
-  // The device may pause for long between the parts of a page.
-  static constexpr ULONG kDataReadTimeoutMs = 60000;
 
   // The device job and the connection.
   void CancelFWJob() noexcept;
@@ -110,6 +108,7 @@ private:
   uint32_t m_ulBytesPerLine = 0;
   bool m_bCooked = false;
 
+  const ULONG m_ulReadTimeout = 60000;  // The device may pause for long between the parts of a page.
   RkIOStack::CHTTPNavigateParams m_navigateParams;
   std::unique_ptr<RkIOStack::CBufferedHTTPTransaction> m_bufferedHttpTransaction;
   bool m_bufferedHttpTransactionStarted = false;

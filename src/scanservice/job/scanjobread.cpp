@@ -53,7 +53,7 @@ HRESULT CScanJob::StartScanTransaction() {
         hr, L"CScanJob:: StartScanTransaction: bufferedHttpTransaction.Initialize( failed, hr = %d", hr);
   }
 
-  trace.Info(L"StartScanTransaction: original timeout %ld", ExchangeReadTimeout(kDataReadTimeoutMs));
+  trace.Info(L"StartScanTransaction: original timeout %ld", ExchangeReadTimeout(m_ulReadTimeout));
   m_navigateParams.SetURI(m_wstrBinaryUrl);
   hr = m_bufferedHttpTransaction->StartTransaction(&m_navigateParams);
   if (FAILED(hr)) {

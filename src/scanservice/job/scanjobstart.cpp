@@ -118,7 +118,7 @@ HRESULT CScanJob::PostScanSettings(IXmlDocumentSender& sender, IXmlDocument* set
     case RkIOStack::HTTPStatus::kServerError: break;
     case RkIOStack::HTTPStatus::kServiceUnavailable:
       refusal = E_SCAN_BUSY;
-      trace.Info(L"CScanJob::StartFirstPage: read timeout was %ld", ExchangeReadTimeout(kDataReadTimeoutMs));
+      trace.Info(L"CScanJob::StartFirstPage: read timeout was %ld", ExchangeReadTimeout(m_ulReadTimeout));
       break;
     case RkIOStack::HTTPStatus::kConflict: return trace.Return(E_SCAN_CONFLICT);
     default: return trace.Return(refusal);

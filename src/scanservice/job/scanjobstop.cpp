@@ -72,8 +72,8 @@ void CScanJob::EndTransfer(StopMode mode) {
   m_bufferedHttpTransactionStarted = false;
 
   if (!Connection()) return trace.Error(L"CScanJob::StopScan: unable to set timeout");
-  trace.Info(L"CScanJob::StopScan: m_ulReadTimeout %ld timeout %ld", kDataReadTimeoutMs,
-             ExchangeReadTimeout(kDataReadTimeoutMs));
+  trace.Info(L"CScanJob::StopScan: m_ulReadTimeout %ld timeout %ld", m_ulReadTimeout,
+             ExchangeReadTimeout(m_ulReadTimeout));
 }
 
 // Whether the device has sent all of the page.
