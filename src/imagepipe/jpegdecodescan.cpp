@@ -26,21 +26,23 @@ bool CJPEGDecodeTransform::DecodeMcuRow(CByteReader& input, bool isLastInput) {
 
     if (IsAtMarker()) {
       HandleMarker(input);
-    } else if (!WantsMoreRows()) {
-      // Whatever follows the last row cannot spoil the page.
+    } else if (m_droppingData) {
       m_data.Discard();
-      m_lostPlace = true;
     } else if (m_mcuColumn == m_mcusPerRow) {
       break;
     } else if (!DecodeMcu()) {
-      return false;
+      // What follows the last row cannot spoil the page.
+      if (WantsMoreRows()) return false;
+      m_droppingData = true;
     }
   }
 
   if (m_mcuColumn == m_mcusPerRow) {
     if (m_traits.bUseDnlHeight == 1) checkForDNLMarker(input);
     m_mcuColumn = 0;
-    m_rowsPending = WantsMoreRows() && !m_lostPlace;
+    const bool joinsOn = m_linesWritten % m_frame->McuHeight() == 0;
+    m_rowsPending = WantsMoreRows() && joinsOn;
+    m_droppingData = !m_rowsPending;
   }
   return true;
 }
@@ -57,7 +59,7 @@ bool CJPEGDecodeTransform::GatherData(CByteReader& input, bool isLastInput) {
 
 // To go on after damage would deliver the rest of the page shifted.
 bool CJPEGDecodeTransform::DecodeMcu() {
-  if (m_lostPlace || IsRestartDue()) return false;
+  if (m_cutShort || IsRestartDue()) return false;
 
   const CMcuDecoder::Outcome outcome = m_mcuDecoder->Decode(m_data, m_mcuColumn);
   if (outcome == CMcuDecoder::Outcome::Complete) {
@@ -65,7 +67,7 @@ bool CJPEGDecodeTransform::DecodeMcu() {
     ++m_mcusSinceRestart;
   }
   // The page may end inside an MCU. That is damage only if more data follows.
-  m_lostPlace = outcome == CMcuDecoder::Outcome::CutShort;
+  m_cutShort = outcome == CMcuDecoder::Outcome::CutShort;
   return outcome != CMcuDecoder::Outcome::Invalid;
 }
 

@@ -89,6 +89,8 @@ bool CJPEGDecodeTransform::WriteRow(std::span<uint8_t> output, Transfer& transfe
 }
 
 IpResult CJPEGDecodeTransform::EndPage() const {
+  // A DNL has asked for rows that were dropped for lying beyond an earlier height.
+  if (m_droppingData && WantsMoreRows()) return kDamagedPage;
   if (m_end == ScanEnd::EndOfImage) return IP_DONE | IP_READY;
 
   // Without the device's word that the page is over, a page short of its height has lost its end.

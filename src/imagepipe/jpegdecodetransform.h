@@ -82,7 +82,8 @@ private:
   size_t m_mcuColumn = 0;
   uint16_t m_mcusSinceRestart = 0;
   Jpeg::Marker m_nextRestart = Jpeg::Marker::Rst0;
-  bool m_lostPlace = false;  // An MCU was cut short or skipped, so no later one can be placed.
+  bool m_cutShort = false;      // A marker or the end of the data came inside an MCU.
+  bool m_droppingData = false;  // The data has gone on beyond the height.
   ScanEnd m_end = ScanEnd::NotYet;
   bool m_rowsPending = false;
   uint32_t m_linesWritten = 0;
