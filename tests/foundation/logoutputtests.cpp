@@ -73,6 +73,15 @@ TEST_F(LogOutput, GoesOnInANewTemporaryFileAtTheSizeLimit) {
   EXPECT_THAT(texts, testing::UnorderedElementsAre(HasSubstr("LIMIT REACHED"), "(##) one\r\n(##) two\r\n"));
 }
 
+TEST_F(LogOutput, MakesNoFileForEachLineWhenTheHeaderAloneReachesTheLimit) {
+  using namespace LogOption;
+  const CLogCapture log(LogFlag::kError | LogFlag::kHeader,
+                        1 | kTruncate | kTemporaryFile | kDate | kTime | kTickAndLine | kElapsed | kThreadId);
+  for (int line = 0; line < 3; ++line) m_first.Log(nullptr, LogFlag::kError, L"text");
+
+  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(log.Folder().Path())), 1);
+}
+
 TEST_F(LogOutput, QueuesTheLatestLinesWhileTheFileCannotBeOpened) {
   const CLogCapture log;
   std::wstring debugger;

@@ -79,13 +79,15 @@ std::wstring SizeNote(const std::wstring& path) {
 }  // namespace
 
 void CLogManager::OpenIfMarked(CLogConfig& config) {
-  if (!std::exchange(config.ReopenFlag(), false)) return;
+  if (!config.ReopenFlag()) return;
 
   if (CLogFile* file = config.file) {
     if (config.Has(LogOption::kTemporaryFile)) MoveToTemporaryFile(file->path);
     CreateAndResolve(file->path, config.Has(LogOption::kTruncate) ? CREATE_ALWAYS : OPEN_ALWAYS);
   }
   if (config.categories & LogFlag::kHeader) WriteHeader(config);
+  // Last, or a header that reaches the size limit by itself would start a new file for every line.
+  config.ReopenFlag() = false;
 }
 
 void CLogManager::WriteHeader(CLogConfig& config) {
