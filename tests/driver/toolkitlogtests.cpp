@@ -94,6 +94,32 @@ TEST(ToolkitLog, WaitsOnlyOnceForAProcessThatNeverGivesUpTheFile) {
   EXPECT_THAT(Steady(capture.Text()), EndsWith("one\ntwo\n"));
 }
 
+TEST(ToolkitLog, LimitsWhatItsKeySaysAndTakesAFileNameWithoutATerminator) {
+  const CToolkitLogCapture capture;
+  capture.Set(L"LogSizeKB", 10241);
+  capture.Set(L"LogRollCount", 6);
+  capture.Set(L"LogFile", L'a' | L'b' << 16);
+  const LogSettings settings = LogSettings::ReadConfig(capture.Name(), 0);
+
+  EXPECT_EQ(std::pair(settings.sizeKB, settings.rollCount), std::pair(DWORD{10240}, DWORD{5}));
+  EXPECT_EQ(settings.file, L"ab");
+}
+
+TEST(ToolkitLog, LetsGoOfItsFileBetweenLinesInLegacyModeAndCanTellTheDebuggerToo) {
+  const CToolkitLogCapture capture;
+  capture.Set(L"LegacyMode", 1);
+  capture.Set(L"LogDestination", LogSettings::kToFile | LogSettings::kToDebugger);
+  CLog2 log(capture.Name());
+  std::wstring debugger;
+  auto listening =
+      SIM_REDIRECT(nullptr, OutputDebugStringW, [&](auto, const wchar_t* text) { debugger += text; });
+
+  ASSERT_TRUE(DeleteFileW(capture.Path().c_str()));
+  log.Log(L"text");
+  EXPECT_EQ(Steady(capture.Text()), "text\n");
+  EXPECT_TRUE(debugger.ends_with(L"] text\n"));
+}
+
 TEST(ToolkitLog, TakesItsSettingsFromAFileWhenThereIsNoKey) {
   const std::wstring name = ::Test::UniqueName(L"log");
   const std::wstring path = RkUtils::CPathUtils::GetPathOfExecutable() + L'\\' + name + L".config";
