@@ -35,9 +35,13 @@ public:
   // In these three the scope may be null.
   template <class... Args>
   void Log(CFunctionTrace* scope, uint32_t flags, RkUtils::FormatString<Args...> format,
-           const Args&... args) {
+           const Args&... args) noexcept {
     if (!IsEnabled(flags)) return;
-    RkUtils::WithVarargs([&](auto... plain) { LogVarargs(scope, flags, format.text, plain...); }, args...);
+    try {
+      RkUtils::WithVarargs([&](auto... plain) { LogVarargs(scope, flags, format.text, plain...); }, args...);
+    } catch (const std::bad_alloc&) {
+      // The line is lost.
+    }
   }
   void LogString(CFunctionTrace* scope, uint32_t flags, std::wstring_view text, bool complete) noexcept;
   void LogFormatted(CFunctionTrace* scope, uint32_t flags, const wchar_t* format, va_list arguments) noexcept;
