@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 
@@ -37,12 +38,16 @@ public:
     return text;
   }
 
+  // Null for a code that has no word.
+  static const wchar_t* Find(ULONG code, std::span<const DumpWord> words) {
+    const auto found = std::ranges::find(words, code, &DumpWord::value);
+    return found == words.end() ? nullptr : found->text;
+  }
+
   static std::wstring Name(ULONG code, std::span<const DumpWord> words,
                            RkUtils::FormatString<ULONG> unknown = L"unknown type: 0x%x") {
-    for (const DumpWord& word : words) {
-      if (code == word.value) return word.text;
-    }
-    return RkUtils::Format(unknown, code);
+    const wchar_t* word = Find(code, words);
+    return word ? word : RkUtils::Format(unknown, code);
   }
 
 private:

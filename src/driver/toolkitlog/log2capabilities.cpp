@@ -188,8 +188,8 @@ std::wstring ExcludedCompressions(ULONG types) {
 std::wstring DescribeCompression(const COMPRESSION_CAPABILITIES& caps) {
   CDumpText dump(L" << COMPRESSION_CAPABILITIES >>> ");
   dump.Line(L"Types of Compression = ", dump.Bits(caps.dwTypesOfCompression, kCompressionBits));
-  dump.Line(L"Default Compression Type = ",
-            dump.Name(caps.dwDefaultCompressionType, kDefaultCompressions, L"<unknown type> %u"));
+  const wchar_t* defaultType = dump.Find(caps.dwDefaultCompressionType, kDefaultCompressions);
+  dump.Line(L"Default Compression Type = ", defaultType ? defaultType : L"<unknown type> ");
   dump.Line(L"Compression Longevity = ", OptionList(caps.dwCompressionLongevity, kCompressionLongevities));
   dump.Line(L"JPEG Minimum Level = ", caps.dwJPEGLevelMinimum);
   dump.Line(L"JPEG Maximum Level = ", caps.dwJPEGLevelMaximum);
@@ -213,9 +213,9 @@ std::span<const Entry> Filled(const Entry (&entries)[capacity], size_t count) {
 
 std::wstring DescribeResolutions(const RESCCD_CAPABILITIES& caps, WORD scanMethod) {
   CDumpText dump(L" << RESCCD_CAPABILITIES >>> ");
-  const bool isNamed = scanMethod < std::size(kScanMethods);
+  const wchar_t* method = dump.Find(scanMethod, kScanMethods);
   dump.Line(L"<< Scan Method = ",
-            dump.Name(scanMethod, kScanMethods, L"unknown type: 0x >>%x") + (isNamed ? L" >>" : L""));
+            method ? Format(L"%s >>", method) : Format(L"unknown type: 0x >>%x", scanMethod));
   dump.Line(L"wDiscreteResCount = ", caps.wDiscreteResCount);
   dump.Line(L"wContinuousResCount = ", caps.wContinuousResCount);
   dump.Line(L"X Magnification % = ",

@@ -33,12 +33,11 @@ std::wstring OptionValue(ULONG option, const SCANNER_PARAMETERS& scan) {
     case C_SHARPSMOOTH:
       return Format(L" (cSharpSmoothLevel = %d)", static_cast<signed char>(scan.cSharpSmoothLevel));
     case C_CONTENT_TYPE:
-      return Format(L" (byContentType = %s)",
-                    CDumpText::Name(scan.byContentType, kContentTypes, L"unknown type %u"));
+      return L" (byContentType = " + CDumpText::Name(scan.byContentType, kContentTypes, L"unknown type %u");
     case C_BLANK_PAGE_DETECT: return Format(L" (byBlankPageSensitivity = %u)", scan.byBlankPageSensitivity);
     case C_AUTO_CROP:
-      return Format(L" (Auto Crop Type = %s)",
-                    CDumpText::Name(scan.byAutoCropType, kAutoCropTypes, L"unknown type %u"));
+      return L" (Auto Crop Type = " +
+             CDumpText::Name(scan.byAutoCropType, kAutoCropTypes, L"unknown type %u");
     case C_AUTO_ORIENTATION:
       return scan.byAutoOrientQualityMode ? L" (quality (full page) algorithm)"
                                           : L" (speed (1/2 page) algorithm)";
