@@ -12,8 +12,9 @@ using RkUtils::Format;
 std::wstring OptionList(ULONG bits, std::span<const Option> options) {
   std::wstring text;
   for (const Option& option : options) {
-    if (bits & option.bit)
+    if (bits & option.bit) {
       text += Format(L"%s%s %s", &option == options.data() ? L"" : L"| ", option.name, option.remark);
+    }
   }
   return text;
 }
@@ -70,8 +71,9 @@ void AddProcessing(CDumpText& dump, const auto& caps) {
     dump.Line(L"Sharp/Smooth default = ", static_cast<signed char>(caps.cSharpSmoothDefault));
   }
   if (options & C_NOISE_REMOVAL) dump.Line(L"Noise Removal default = ", caps.byNoiseRemovalDefault);
-  if (options & C_BLANK_PAGE_DETECT)
+  if (options & C_BLANK_PAGE_DETECT) {
     dump.Line(L"Blank page sensitivity levels = ", caps.byBlankPageSensitivityLevels);
+  }
   if (caps.dwScanModesSupported & (C_MODE_ACD_COLOR | C_MODE_ACD_CGB)) {
     dump.Line(L"AutoColor Detect sensitivity levels = ", caps.byACDsensitivityLevels);
   }
@@ -232,8 +234,9 @@ std::wstring DescribeResolutions(const RESCCD_CAPABILITIES& caps, WORD scanMetho
        Filled(caps.wContinuousRes, caps.wContinuousResCount)) {
     ranges += Format(L"[%u - %u, %u - %u, %u, %s], ", minX, maxX, minY, maxY, ccds, dump.Boolean(same));
   }
-  if (!ranges.empty())
+  if (!ranges.empty()) {
     dump.Line(L"Continuous resolutions [minX - maxY, minY - maxY, CCD, XY Same] = ", ranges);
+  }
   return dump.Text();
 }
 

@@ -35,13 +35,15 @@ void CExtMonitorBlock::ReadSettings(HKEY programKey, const std::wstring& program
   m_flags = Registry::ReadNumber(programKey, L"ExtMonitorFlags").value_or(m_flags);
   if (text == m_classId) return;
   m_classId = text;
-  if (CLSID classId; SUCCEEDED(CLSIDFromString(text.c_str(), &classId)))
+  if (CLSID classId; SUCCEEDED(CLSIDFromString(text.c_str(), &classId))) {
     Replace(classId, programKey, program);
+  }
 }
 
 void CExtMonitorBlock::Replace(const CLSID& classId, HKEY programKey, const std::wstring& program) {
-  if (!m_comThread && SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+  if (!m_comThread && SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
     m_comThread = GetCurrentThreadId();
+  }
 
   if (ILogMonitor* previous = std::exchange(m_monitor, nullptr)) {
     previous->Close(NameOrUnknown(program).get());

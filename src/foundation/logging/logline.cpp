@@ -25,8 +25,9 @@ constexpr struct {
 std::wstring Markers(uint32_t flags) {
   std::wstring markers;
   for (const auto& [flag, text] : kMarkers) {
-    if (flags & flag)
+    if (flags & flag) {
       markers += flag == LogFlag::kInfo ? Format(L"(I%d) ", flags & LogFlag::kLevelMask) : text;
+    }
   }
   if (const uint32_t number = (flags & LogFlag::kNumberMask) >> 12) markers += Format(L"(M%d) ", number);
   return markers;

@@ -148,8 +148,9 @@ void CLogManager::BeforeExitLine(const CLogConfig& config, const CFunctionTrace&
     message += RkUtils::Format(L" (Dur: %I64d us) ", LogLine::Microseconds() - scope.m_startTime);
   }
   if (scope.m_exceptionState == CFunctionTrace::ExceptionState::Handled) message += L"(handled exception) ";
-  if (scope.m_exceptionState == CFunctionTrace::ExceptionState::Unhandled)
+  if (scope.m_exceptionState == CFunctionTrace::ExceptionState::Unhandled) {
     message += L"(*unhandled exception*) ";
+  }
   if (config.Has(LogOption::kIndent)) Indentation().erase(0, kIndentStep.size());
 }
 

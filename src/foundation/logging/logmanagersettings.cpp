@@ -66,8 +66,9 @@ void CLogManager::ReadRegistry() {
   if (!programKey) return;
 
   m_store->ReadValues(programKey.get(), m_defaultConfig);
-  if (CExtMonitorBlock* monitor = m_monitorBlock.get())
+  if (CExtMonitorBlock* monitor = m_monitorBlock.get()) {
     monitor->ReadSettings(programKey.get(), m_programName);
+  }
   if (!componentKey) return;
 
   m_store->ReadValues(componentKey.get(), m_defaultConfig);
@@ -77,8 +78,9 @@ void CLogManager::ReadRegistry() {
 RkUtils::UniqueRegKey CLogManager::OpenComponentKey(const std::wstring& programPath) const {
   const bool isTheProgram = m_componentName == m_programName.substr(0, m_programName.rfind(L'.'));
   const std::wstring path = isTheProgram ? programPath : programPath + L'\\' + m_componentName;
-  if (!(m_defaultConfig.categories & LogFlag::kCreateComponentKey))
+  if (!(m_defaultConfig.categories & LogFlag::kCreateComponentKey)) {
     return Registry::Open(HKEY_CURRENT_USER, path);
+  }
 
   RkUtils::UniqueRegKey key;
   RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_READ, nullptr, key.put(), nullptr);

@@ -23,8 +23,9 @@ struct Installation {
 // The folder `name` in the maker's folder below one of the shell's.
 std::optional<std::wstring> MakerFolder(int shellFolder, const std::wstring& name) {
   wchar_t root[MAX_PATH] = {};
-  if (g_shellApi.SHGetFolderPathW(nullptr, shellFolder, nullptr, SHGFP_TYPE_CURRENT, root) != S_OK)
+  if (g_shellApi.SHGetFolderPathW(nullptr, shellFolder, nullptr, SHGFP_TYPE_CURRENT, root) != S_OK) {
     return std::nullopt;
+  }
   return CPathUtils::Combine(CPathUtils::Combine(root, L"Wz"), name);
 }
 

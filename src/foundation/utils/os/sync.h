@@ -18,7 +18,6 @@ public:
   CCriticalSection& operator=(const CCriticalSection&) = delete;
 
   void lock() noexcept { EnterCriticalSection(&m_section); }
-  bool try_lock() noexcept { return TryEnterCriticalSection(&m_section); }
   void unlock() noexcept { LeaveCriticalSection(&m_section); }
 
 private:
