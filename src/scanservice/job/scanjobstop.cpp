@@ -31,6 +31,9 @@ HRESULT CScanJob::StopScan(StopMode mode, bool& cancelled) noexcept {
     EndTransfer(mode);
   } else {
     trace.Info(L"CScanJob::StopScan: m_bufferedHttpTransactionStarted not started");
+    // A first page that nobody fetches never ends, and would keep the scanner busy for good.
+    const bool unread = m_ePageState == PageState::PreparingScan || m_ePageState == PageState::ReadyToUpload;
+    if (unread && m_ulPageNumber == 1) CancelFWJob();
   }
 
   try {
