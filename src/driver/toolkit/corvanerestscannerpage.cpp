@@ -136,9 +136,10 @@ STDMETHODIMP CCorvaneRestScanner::StopScan(ULONG session, ULONG* error) {
       if (state.m_wAdfPagesLeft > 0) --state.m_wAdfPagesLeft;
     }
 
-    // A duplex sheet is scanned beyond what the host asked for. Cutting it off would cancel the whole stack.
-    const bool hostHasPage = m_BackSide || state.m_dwLinesRead >= state.m_dwPageLines;
-    const bool waitForFlush = hostHasPage && m_bAdfScan && state.m_bDuplex && !m_bCancelReceived;
+    // The device may still be sending when the host has all it asked for: a duplex sheet is scanned to its
+    // end. Cutting that off would cancel the rest of the stack.
+    const bool hostHasPage = m_BackSide || state.m_dwLinesRead >= state.m_BufferInfo.dwPixelHeight;
+    const bool waitForFlush = hostHasPage && !m_bCancelReceived;
     const HRESULT hr = m_bPageOpen ? EndPage(waitForFlush) : S_OK;
 
     if (m_bCancelReceived) return call.Refuse(CERR_CANCEL_PRESSED, L"A cancel has been received - from user");
