@@ -1,10 +1,9 @@
-#include "sim/channel/channel.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 #include "foundation/utils/os/sync.h"
+#include "sim/channel/channel.h"
 
 namespace Sim {
 namespace {

@@ -1,9 +1,8 @@
-#include "sim/scanner/classdriver.h"
-
 #include <gmock/gmock.h>
 
 #include "foundation/utils/os/sync.h"
 #include "sim/channel/channel.h"
+#include "sim/scanner/classdriver.h"
 
 namespace Sim {
 namespace {

@@ -1,10 +1,9 @@
-#include "sim/scanner/scanner.h"
-
 #include <gmock/gmock.h>
 #include <wincodec.h>
 #include <wrl/client.h>
 
 #include "foundation/utils/os/comapartment.h"
+#include "sim/scanner/scanner.h"
 #include "sim/scanner/xmltext.h"
 
 namespace Sim {
