@@ -1,0 +1,50 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/endtoend/rig.h"
+
+namespace Test {
+
+// A whole page at the lowest resolution, which keeps a test quick.
+inline Sim::Settings Draft(Sim::Source source, Sim::Mode mode = Sim::Mode::Colour, bool jpeg = false) {
+  return {.source = source, .mode = mode, .jpeg = jpeg, .xResolution = 75, .yResolution = 75};
+}
+
+// A rig whose host has opened and locked the scanner.
+class EndToEnd : public testing::Test, protected CRig {
+protected:
+  using CRig::CRig;
+
+  void SetUp() override { ASSERT_EQ(host.Open(), kSuccess); }
+
+  static void ExpectPages(const JobResult& job, const std::vector<Sim::Side>& sides,
+                          const Sim::Settings& settings) {
+    EXPECT_EQ(job.outcome, kSuccess);
+    EXPECT_EQ(job.pages.size(), sides.size());
+    EXPECT_EQ(FindWrongPage(job.pages, sides, settings), "");
+  }
+
+  // Puts the sheets where the settings look for them; the platen takes the first.
+  std::vector<Sim::Side> Load(const std::vector<Sim::Sheet>& sheets, Sim::Source source) {
+    if (source == Sim::Source::Platen) {
+      device.scanner.PlaceOnPlaten(sheets.front().Front());
+      return {sheets.front().Front()};
+    }
+    device.scanner.LoadFeeder(sheets);
+    return SidesOf(sheets, source);
+  }
+
+  void ExpectGoodScan(const Sim::Settings& settings, const std::vector<Sim::Sheet>& sheets = Sim::Stack(2)) {
+    const std::vector<Sim::Side> sides = Load(sheets, settings.source);
+    ExpectPages(host.Scan(settings), sides, settings);
+  }
+};
+
+// Names the cases of a table after their `name` fields.
+inline constexpr auto kCaseName = [](const auto& info) { return std::string(info.param.name); };
+
+}  // namespace Test
