@@ -26,12 +26,6 @@ private:
   const std::atomic<bool>& m_abort;
 };
 
-HRESULT CreateRingSemaphore(RkUtils::UniqueHandle& semaphore, LONG count) {
-  RK_TRACE(trace);
-  semaphore.reset(CreateSemaphoreW(nullptr, count, CBufferedHTTPTransaction::kBufferCount, nullptr));
-  return semaphore ? S_OK : trace.Fail(E_FAIL, L"Error creating semaphore (%d)", GetLastError());
-}
-
 }  // namespace
 
 CBufferedHTTPTransaction::~CBufferedHTTPTransaction() {
@@ -66,8 +60,8 @@ HRESULT CBufferedHTTPTransaction::Initialize(IDeviceConnection* connection) {
   }
 
   // The worker starts with the first buffer in its hands.
-  RK_RETURN_IF_FAILED(trace, CreateRingSemaphore(m_fullSemaphore, 0));
-  RK_RETURN_IF_FAILED(trace, CreateRingSemaphore(m_emptySemaphore, kBufferCount - 1));
+  RK_RETURN_IF_FAILED(trace, m_fullSemaphore.Create(0));
+  RK_RETURN_IF_FAILED(trace, m_emptySemaphore.Create(kBufferCount - 1));
   m_cancelEvent.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   return m_cancelEvent ? S_OK : trace.Fail(E_FAIL, L"Error creating event (%d)", GetLastError());
 }
@@ -104,7 +98,7 @@ HRESULT CBufferedHTTPTransaction::ReadData(void* destination, ULONG size, ULONG*
 
   m_pReadBuffer = nullptr;
   m_readIndex = (m_readIndex + 1) % kBufferCount;
-  ReleaseSemaphore(m_emptySemaphore.get(), 1, nullptr);
+  m_emptySemaphore.Release();
   trace.Log(kDebug, L"Releasing Empty Semaphore, next buffer to consume = (%d)", m_readIndex);
   return trace.Return(*bytesRead > 0 ? S_OK : S_FALSE);
 }
@@ -112,11 +106,9 @@ HRESULT CBufferedHTTPTransaction::ReadData(void* destination, ULONG size, ULONG*
 // S_FALSE when there will be no more.
 HRESULT CBufferedHTTPTransaction::WaitForFullBuffer() {
   RK_TRACE(trace);
-  // The semaphore comes first, so that every buffer is taken before the worker's end is seen.
-  const HANDLE objects[] = {m_fullSemaphore.get(), m_worker.get()};
-  const DWORD signalled = WaitForMultipleObjects(DWORD(std::size(objects)), objects, FALSE, INFINITE);
-  if (signalled == WAIT_OBJECT_0) return S_OK;
-  if (signalled != WAIT_OBJECT_0 + 1) {
+  const auto outcome = m_fullSemaphore.Take(m_worker.get());
+  if (outcome == CRingSemaphore::Outcome::Taken) return S_OK;
+  if (outcome == CRingSemaphore::Outcome::Failed) {
     return trace.Fail(
         E_FAIL, L"BufferedHTTPTransaction::ReadData: WaitForMultipleObjects failed (E_FAIL) with error (%d)",
         GetLastError());
@@ -128,7 +120,7 @@ HRESULT CBufferedHTTPTransaction::WaitForFullBuffer() {
                       L"with error (%d)",
                       m_httpClientError, GetLastError());
   }
-  return trace.Return(WaitForSingleObject(m_fullSemaphore.get(), 0) == WAIT_OBJECT_0 ? S_OK : S_FALSE);
+  return trace.Return(S_FALSE);
 }
 
 bool CBufferedHTTPTransaction::IsComplete() const {
@@ -153,7 +145,7 @@ void CBufferedHTTPTransaction::Cancel() {
 void CBufferedHTTPTransaction::DiscardRemainder() {
   RK_TRACE(trace);
   m_discard = true;
-  ReleaseSemaphore(m_emptySemaphore.get(), 1, nullptr);
+  m_emptySemaphore.Release();
 }
 
 void CBufferedHTTPTransaction::WorkerThread() {
@@ -165,7 +157,7 @@ void CBufferedHTTPTransaction::WorkerThread() {
     m_httpClientError = trace.ReturnCaught();
   }
   // The last buffer, which may be empty.
-  if (SUCCEEDED(m_httpClientError)) ReleaseSemaphore(m_fullSemaphore.get(), 1, nullptr);
+  if (SUCCEEDED(m_httpClientError)) m_fullSemaphore.Release();
 }
 
 HRESULT CBufferedHTTPTransaction::Transfer() {
@@ -216,11 +208,10 @@ bool CBufferedHTTPTransaction::Callback(ContentBuffer& content) {
 bool CBufferedHTTPTransaction::AdvanceToEmptyBuffer() {
   RK_TRACE(trace);
   m_fillIndex = (m_fillIndex + 1) % kBufferCount;
-  ReleaseSemaphore(m_fullSemaphore.get(), 1, nullptr);
+  m_fullSemaphore.Release();
   trace.Log(kDebug, L"Release Full Semaphore, NextBuffer to Fill = %d", m_fillIndex);
 
-  const HANDLE objects[] = {m_cancelEvent.get(), m_emptySemaphore.get()};
-  if (WaitForMultipleObjects(DWORD(std::size(objects)), objects, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
+  if (m_emptySemaphore.Take(m_cancelEvent.get()) != CRingSemaphore::Outcome::Taken || m_cancelled)
     return false;
   trace.Log(kDebug, L"Giving buff # (%d) to httpclient to fill", m_fillIndex);
   return true;

@@ -9,6 +9,7 @@
 #include "foundation/utils/os/handle.h"
 #include "foundation/utils/os/thread.h"
 #include "iostack/ihttpclient.h"
+#include "iostack/ringsemaphore.h"
 
 namespace RkIOStack {
 
@@ -63,8 +64,8 @@ private:
   ULONG m_readIndex = 0;
   ULONG m_fillIndex = 0;
 
-  RkUtils::UniqueHandle m_emptySemaphore;
-  RkUtils::UniqueHandle m_fullSemaphore;
+  CRingSemaphore m_emptySemaphore;
+  CRingSemaphore m_fullSemaphore;
   RkUtils::UniqueHandle m_cancelEvent;
   std::atomic<bool> m_cancelled = false;  // The event's state, for looking at without a kernel call.
   std::atomic<bool> m_discard = false;
