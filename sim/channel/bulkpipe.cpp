@@ -9,6 +9,8 @@ namespace Sim {
 namespace {
 
 constexpr std::size_t kQueueLength = 2;
+// Wine carries longer writes at a fraction of the speed.
+constexpr std::size_t kSliceSize = 128 * 1024;
 constexpr DWORD kInwardBufferSize = 64 * 1024;
 
 RkUtils::UniqueHandle Own(HANDLE handle) {
@@ -28,10 +30,17 @@ bool Started(BOOL result) {
 
 }  // namespace
 
+CBulkPipe::Operation::Operation() : event(NewEvent(true)) {}
+
+OVERLAPPED* CBulkPipe::Operation::Fresh() {
+  overlapped = {};
+  overlapped.hEvent = event.get();
+  return &overlapped;
+}
+
 CBulkPipe::CBulkPipe(const std::wstring& path, Receiver receiver)
-    : m_receiver(std::move(receiver)), m_wake(NewEvent(false)), m_written(NewEvent(true)) {
+    : m_receiver(std::move(receiver)), m_wake(NewEvent(false)), m_never(NewEvent(true)) {
   for (auto& instance : m_instances) {
-    instance.event = NewEvent(true);
     instance.pipe =
         Own(CreateNamedPipeW(path.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED, PIPE_TYPE_BYTE,
                              PIPE_UNLIMITED_INSTANCES, 0, kInwardBufferSize, 0, nullptr));
@@ -70,23 +79,24 @@ void CBulkPipe::Close() {
 
 void CBulkPipe::Run() {
   constexpr DWORD kWritten = 0, kWake = 1, kFirstInstance = 2;
-  std::vector<HANDLE> events = {m_written.get(), m_wake.get()};
+  std::vector<HANDLE> events = {nullptr, m_wake.get()};
   for (auto& instance : m_instances) {
     events.push_back(instance.event.get());
     Listen(instance);
   }
 
   for (;;) {
+    events[kWritten] = m_slicesFinished < m_slicesStarted ? OldestWrite().event.get() : m_never.get();
     const DWORD index =
         WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(), FALSE, INFINITE);
     if (index == kWritten) {
-      FinishWrite();
+      OnWritten();
     } else if (index != kWake) {
       OnSignalled(m_instances.at(index - kFirstInstance));
     } else if (std::lock_guard lock(m_mutex); m_closed) {
       break;
     }
-    StartWrite();
+    StartWrites();
   }
 
   SetHost(nullptr);
@@ -98,10 +108,8 @@ void CBulkPipe::Run() {
 }
 
 void CBulkPipe::Listen(Instance& instance) {
-  instance.overlapped = {};
-  instance.overlapped.hEvent = instance.event.get();
   // It fails when a host has already connected, and perhaps left again; reading tells which.
-  if (!Started(ConnectNamedPipe(instance.pipe.get(), &instance.overlapped))) Accept(instance);
+  if (!Started(ConnectNamedPipe(instance.pipe.get(), instance.Fresh()))) Accept(instance);
 }
 
 void CBulkPipe::OnSignalled(Instance& instance) {
@@ -142,34 +150,56 @@ void CBulkPipe::HangUp(Instance& instance) {
 }
 
 void CBulkPipe::SetHost(Instance* host) {
-  if (host != m_host && m_writing) {
-    CancelIoEx(m_host->pipe.get(), &m_write);
-    FinishWrite();
-  }
+  if (host != m_host) GiveUpWrites();
   m_host = host;
 }
 
-void CBulkPipe::StartWrite() {
-  if (m_writing || !m_host) return;
+void CBulkPipe::StartWrites() {
   std::unique_lock lock(m_mutex);
-  if (m_transfers.empty()) return;
-  const std::string& transfer = m_transfers.front();
+  if (!m_host || m_transfers.empty()) return;
+  const std::string_view transfer = m_transfers.front();
   lock.unlock();
 
-  m_write = {};
-  m_write.hEvent = m_written.get();
-  // A failure means that the host has left; its read is about to say so, and the transfer waits for the next.
-  m_writing = Started(
-      WriteFile(m_host->pipe.get(), transfer.data(), static_cast<DWORD>(transfer.size()), nullptr, &m_write));
+  while (m_slicesStarted - m_slicesFinished < m_writes.size() &&
+         m_slicesStarted * kSliceSize < transfer.size()) {
+    const auto slice = transfer.substr(m_slicesStarted * kSliceSize, kSliceSize);
+    OVERLAPPED* overlapped = m_writes[m_slicesStarted % m_writes.size()].Fresh();
+    // A failure means that the host has left, which its read is about to say.
+    if (!Started(WriteFile(m_host->pipe.get(), slice.data(), DWORD(slice.size()), nullptr, overlapped)))
+      return;
+    ++m_slicesStarted;
+  }
 }
 
-void CBulkPipe::FinishWrite() {
+bool CBulkPipe::FinishOldestWrite() {
   DWORD count = 0;
-  if (GetOverlappedResult(m_host->pipe.get(), &m_write, &count, TRUE)) m_host->inUse = true;
-  ResetEvent(m_written.get());
-  m_writing = false;
-  if (!m_host->inUse) return;
+  const bool read = GetOverlappedResult(m_host->pipe.get(), &OldestWrite().overlapped, &count, TRUE);
+  ++m_slicesFinished;
+  m_host->inUse |= read;
+  return read;
+}
 
+void CBulkPipe::OnWritten() {
+  if (!FinishOldestWrite()) return GiveUpWrites();
+  std::unique_lock lock(m_mutex);
+  const bool whole = m_slicesFinished * kSliceSize >= m_transfers.front().size();
+  lock.unlock();
+  if (whole) DropFirstTransfer();
+}
+
+// A host that only tried the path has read nothing, so the transfer waits for the next one.
+void CBulkPipe::GiveUpWrites() {
+  if (m_slicesStarted == 0) return;
+  while (m_slicesFinished < m_slicesStarted) {
+    CancelIoEx(m_host->pipe.get(), &OldestWrite().overlapped);
+    FinishOldestWrite();
+  }
+  m_slicesStarted = m_slicesFinished = 0;
+  if (m_host->inUse) DropFirstTransfer();
+}
+
+void CBulkPipe::DropFirstTransfer() {
+  m_slicesStarted = m_slicesFinished = 0;
   std::lock_guard lock(m_mutex);
   m_transfers.pop_front();
   m_changed.notify_all();

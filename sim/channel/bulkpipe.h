@@ -37,10 +37,16 @@ private:
   // A host closes and reopens the path faster than a busy machine lets an instance listen again.
   static constexpr std::size_t kInstanceCount = 32;
 
-  struct Instance {
-    RkUtils::UniqueHandle pipe;
+  struct Operation {
+    Operation();
+    OVERLAPPED* Fresh();
+
     RkUtils::UniqueHandle event;
     OVERLAPPED overlapped = {};
+  };
+
+  struct Instance : Operation {
+    RkUtils::UniqueHandle pipe;
     std::uint64_t connectionNumber = 0;  // Zero while it listens.
     bool inUse = false;                  // Bytes have moved, so it is more than a trial open.
     std::array<char, 4096> buffer;
@@ -54,19 +60,26 @@ private:
   void StartRead(Instance& instance);
   void HangUp(Instance& instance);
   void SetHost(Instance* host);
-  void StartWrite();
-  void FinishWrite();
+  void StartWrites();
+  bool FinishOldestWrite();
+  void OnWritten();
+  void GiveUpWrites();
+  void DropFirstTransfer();
+  Operation& OldestWrite() { return m_writes[m_slicesFinished % m_writes.size()]; }
 
   const Receiver m_receiver;
   RkUtils::UniqueHandle m_wake;
+  RkUtils::UniqueHandle m_never;  // Waited for in place of a write while there is none.
 
   // Only the pipe's thread touches these while it runs.
   std::array<Instance, kInstanceCount> m_instances;
   std::uint64_t m_connectionCount = 0;
   Instance* m_host = nullptr;  // The connection that transfers go to.
-  RkUtils::UniqueHandle m_written;
-  OVERLAPPED m_write = {};
-  bool m_writing = false;
+  // The first transfer of the queue goes out in slices, the next one waiting behind the one that is being
+  // read.
+  std::array<Operation, 2> m_writes;
+  std::size_t m_slicesStarted = 0;
+  std::size_t m_slicesFinished = 0;
 
   std::mutex m_mutex;
   std::condition_variable m_changed;
