@@ -19,7 +19,6 @@ class CHTTPResponse {
 public:
   ULONG GetStatusCode() const { return m_statusCode; }
   void SetStatusCode(ULONG statusCode) { m_statusCode = statusCode; }
-  const std::wstring& GetStatusText() const { return m_statusText; }
 
   // Replaces the header by the bytes up to and including the blank line.
   HRESULT ParseResponseHeader(std::string_view header);
