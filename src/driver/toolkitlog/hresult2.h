@@ -21,8 +21,6 @@ public:
   // Notes the method's result for the exit line and hands it on.
   HRESULT Return(HRESULT result) noexcept { return m_result = result; }
 
-  const wchar_t* Function() const noexcept { return m_function; }
-
   // How many of these scopes are open, on all threads and logs together.
   static unsigned TraceDepth() noexcept;
 
