@@ -52,7 +52,7 @@ void Pause(Time time, DWORD milliseconds) {
 
 void WatchedEnterCriticalSection(CRITICAL_SECTION* section) {
   if (TryEnterCriticalSection(section)) return;
-  CTimeline::Instance().BeginBlocking();
+  CTimeline::Instance().BeginBlocking(*section);
   g_enterCriticalSection(section);
   CTimeline::Instance().EndWait();
 }

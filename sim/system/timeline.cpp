@@ -20,6 +20,11 @@ bool HasEnded(HANDLE thread) {
   return WaitForSingleObjectEx(thread, 0, FALSE) != WAIT_TIMEOUT;
 }
 
+bool IsHeldByAnother(const volatile CRITICAL_SECTION& section, DWORD threadId) {
+  const DWORD owner = HandleToULong(section.OwningThread);
+  return owner != 0 && owner != threadId;
+}
+
 }  // namespace
 
 CTimeline& CTimeline::Instance() {
@@ -52,8 +57,8 @@ uint64_t CTimeline::BeginPolling(uint64_t deadline) {
   return SetActivity(Activity::Polling, deadline);
 }
 
-void CTimeline::BeginBlocking() {
-  SetActivity(Activity::Blocked, kNever);
+void CTimeline::BeginBlocking(const CRITICAL_SECTION& section) {
+  SetActivity(Activity::Blocked, kNever, &section);
 }
 
 void CTimeline::EndWait() {
@@ -79,13 +84,14 @@ CTimeline::Thread& CTimeline::ThreadOf(DWORD threadId) {
   return thread;
 }
 
-uint64_t CTimeline::SetActivity(Activity activity, uint64_t deadline) {
+uint64_t CTimeline::SetActivity(Activity activity, uint64_t deadline, const CRITICAL_SECTION* section) {
   const DWORD lastError = GetLastError();
   const CExclusive lock(m_lock);
   if (IsRunning()) {
     Thread& thread = ThreadOf(GetCurrentThreadId());
     thread.activity = activity;
     thread.deadline = deadline;
+    thread.section = section;
   }
   SetLastError(lastError);
   return ++m_round;
@@ -103,6 +109,7 @@ bool CTimeline::IsEveryThreadIdle() {
       return false;
     }
     if (thread.activity == Activity::Polling && thread.idleInRound != m_round) return false;
+    if (thread.activity == Activity::Blocked && !IsHeldByAnother(*thread.section, entry->first)) return false;
     ++entry;
   }
   return true;

@@ -36,8 +36,8 @@ public:
   // The calling thread's wait. Each of the first two returns the round in which its next poll starts.
   uint64_t BeginPolling(uint64_t deadline);
   uint64_t PollFailed(uint64_t round);
-  // A wait that cannot poll. It is one for a lock, whose holder speaks for it.
-  void BeginBlocking();
+  // A wait for a lock, which does not poll: the thread is idle for as long as another one holds the lock.
+  void BeginBlocking(const CRITICAL_SECTION& section);
   void EndWait();
 
 private:
@@ -48,10 +48,11 @@ private:
     Activity activity = Activity::Working;
     uint64_t deadline = kNever;
     uint64_t idleInRound = 0;
+    const CRITICAL_SECTION* section = nullptr;
   };
 
   Thread& ThreadOf(DWORD threadId);
-  uint64_t SetActivity(Activity activity, uint64_t deadline);
+  uint64_t SetActivity(Activity activity, uint64_t deadline, const CRITICAL_SECTION* section = nullptr);
   bool IsEveryThreadIdle();
   void SkipIdleTime();
 
