@@ -1,8 +1,10 @@
 #include <atomic>
+#include <utility>
 
 #include "devicemodel/helpers/veskeventshelper.h"
 #include "devicemodel/servicemodelerrors.h"
 #include "devicemodel/veskerrors.h"
+#include "foundation/utils/stringutils.h"
 #include "tests/devicemodel/devicetest.h"
 
 namespace Test {
@@ -134,6 +136,18 @@ TEST_F(VeskEventsHelper, ABadAnswerOrNoneIsALostConnection) {
   EXPECT_EQ(Wait(30000), E_VKS_WAIT_FOR_EVENT_LOST_CONNECTION);
   m_channel.Unplug();
   EXPECT_EQ(Wait(30000), E_SM_DEVICENOTFOUND);
+}
+
+TEST_F(VeskEventsHelper, AnEventInAGarbledTableIsFoundByTheNextWait) {
+  CatchUp();
+  const std::wstring seen = m_tag;
+  m_scanner.Events().Raise("ScanEvent", "/Me", "a:B");
+  ASSERT_EQ(Last(), S_OK);
+  const std::string current = RkUtils::CStringUtils::Narrow(std::exchange(m_tag, seen), CP_UTF8);
+
+  m_scanner.Answer("GET", Sim::kEventTablePath, {.headers = {{"ETag", current}}, .body = "<EventTa"}, 1);
+  EXPECT_EQ(Wait(30000), E_VKS_WAIT_FOR_EVENT_LOST_CONNECTION);
+  EXPECT_EQ(Wait(30000), S_OK);
 }
 
 TEST_F(VeskEventsHelper, ADomErrorEndsTheWaitAndReleasesTheTable) {

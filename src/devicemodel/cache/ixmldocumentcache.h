@@ -19,8 +19,8 @@ public:
   virtual HRESULT OpenSession(RkUtils::IProgressSink* progress, uint32_t openTimeoutMs) = 0;
   virtual HRESULT CloseSession() = 0;
 
-  // Reads the document at the URI, unless the entity tag is still current, and updates the tag. An empty
-  // text succeeds with a null document.
+  // Reads the document at the URI, unless the entity tag is still current. The tag changes only when a
+  // document comes out. An empty text succeeds with a null document.
   virtual HRESULT GetDocument(const std::wstring& type, const std::wstring& uri, std::wstring& entityTag,
                               IXmlDocument** document, RkUtils::IProgressSink* progress) = 0;
 

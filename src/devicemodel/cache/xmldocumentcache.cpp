@@ -70,17 +70,21 @@ HRESULT CXmlDocumentCache::GetDocument(const std::wstring& type, const std::wstr
   if (!entry) return trace.Return(E_SM_RESOURCENOTREGISTERED);
 
   try {
+    // The caller gets the new tag only with its document. With the tag of a text that did not parse, it
+    // would hear "not modified" from then on and never learn what the text said.
+    std::wstring newTag = entityTag;
     std::string text;
     CacheItemInfo info;
     const bool isVolatile = entry->Volatile() != CachePolicy::Static;
-    const HRESULT hr = m_pIXmlFileCache->GetStringForUri(uri, isVolatile, entityTag, text, info, &step);
+    const HRESULT hr = m_pIXmlFileCache->GetStringForUri(uri, isVolatile, newTag, text, info, &step);
     if (FAILED(hr) || text.empty()) return trace.Return(hr);
 
     RefPtr<IXmlDocument> parsed;
     RK_RETURN_IF_FAILED(trace, m_pIXmlDocumentFactory->DeserializeFromText(type, text, parsed.put()));
-    entry->ETag(entityTag);
+    entry->ETag(newTag);
     entry->Expires(info.Expires);
     entry->Updated(info.Updated);
+    entityTag = std::move(newTag);
     *document = parsed.detach();
     return trace.Return(S_OK);
   } catch (...) {
