@@ -54,5 +54,18 @@ TEST_F(XmlDocumentCache, RefusesATypeThatWasNeverRegistered) {
   EXPECT_TRUE(Targets().empty());
 }
 
+TEST(XmlDocumentCacheEntry, ACloneHoldsTheDocumentAndANewEntryDoesNot) {
+  CXmlDocumentCacheEntry entry;
+  entry.Document(BrokenDocument());
+  const auto copy = entry.clone();
+  EXPECT_FALSE(entry.create()->Document());
+
+  entry.Document(nullptr);
+  std::wstring type;
+  ASSERT_TRUE(copy->Document());
+  copy->Document()->GetResourceType(type);
+  EXPECT_EQ(type, L"broken");
+}
+
 }  // namespace
 }  // namespace Test

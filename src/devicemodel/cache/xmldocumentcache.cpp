@@ -70,26 +70,38 @@ HRESULT CXmlDocumentCache::GetDocument(const std::wstring& type, const std::wstr
   if (!entry) return trace.Return(E_SM_RESOURCENOTREGISTERED);
 
   try {
-    // The caller gets the new tag only with its document. With the tag of a text that did not parse, it
-    // would hear "not modified" from then on and never learn what the text said.
-    std::wstring newTag = entityTag;
-    std::string text;
-    CacheItemInfo info;
-    const bool isVolatile = entry->Volatile() != CachePolicy::Static;
-    const HRESULT hr = m_pIXmlFileCache->GetStringForUri(uri, isVolatile, newTag, text, info, &step);
-    if (FAILED(hr) || text.empty()) return trace.Return(hr);
-
-    RefPtr<IXmlDocument> parsed;
-    RK_RETURN_IF_FAILED(trace, m_pIXmlDocumentFactory->DeserializeFromText(type, text, parsed.put()));
-    entry->ETag(newTag);
-    entry->Expires(info.Expires);
-    entry->Updated(info.Updated);
-    entityTag = std::move(newTag);
-    *document = parsed.detach();
-    return trace.Return(S_OK);
+    if (entry->Volatile() != CachePolicy::Volatile && entry->Document()) {
+      entityTag = entry->ETag();
+      return trace.Return(entry->Document()->QueryInterface(document));
+    }
+    return trace.Return(ReadDocument(*entry, uri, entityTag, document, &step));
   } catch (...) {
     return trace.ReturnCaught();
   }
+}
+
+// The caller gets the new tag only with its document. With the tag of a text that did not parse, it would
+// hear "not modified" from then on and never learn what the text said.
+HRESULT CXmlDocumentCache::ReadDocument(CXmlDocumentCacheEntry& entry, const std::wstring& uri,
+                                        std::wstring& entityTag, IXmlDocument** document,
+                                        RkUtils::IProgressSink* progress) {
+  RK_TRACE(trace);
+  std::wstring newTag = entityTag;
+  std::string text;
+  CacheItemInfo info;
+  const bool isVolatile = entry.Volatile() != CachePolicy::Static;
+  const HRESULT hr = m_pIXmlFileCache->GetStringForUri(uri, isVolatile, newTag, text, info, progress);
+  if (FAILED(hr) || text.empty()) return trace.Return(hr);
+
+  RefPtr<IXmlDocument> parsed;
+  RK_RETURN_IF_FAILED(trace,
+                      m_pIXmlDocumentFactory->DeserializeFromText(entry.ResourceType(), text, parsed.put()));
+  entry.ETag(newTag);
+  entry.Expires(info.Expires);
+  entry.Updated(info.Updated);
+  entityTag = std::move(newTag);
+  *document = parsed.detach();
+  return trace.Return(S_OK);
 }
 
 HRESULT CXmlDocumentCache::GetDocument(const std::wstring& type, const std::wstring& uri,
@@ -134,8 +146,9 @@ HRESULT CXmlDocumentCache::PurgeDocument(const std::wstring& type, bool deleteFi
   if (type.empty()) return trace.Return(E_INVALIDARG);
 
   const RkUtils::CAutoCriticalSection lock(m_lock);
-  const CXmlDocumentCacheEntry* entry = FindEntry(type);
+  CXmlDocumentCacheEntry* entry = FindEntry(type);
   if (!entry) return trace.Return(E_SM_RESOURCENOTREGISTERED);
+  entry->Document(nullptr);
   if (!deleteFile || !m_pIXmlFileCache) return trace.Return(S_OK);
 
   const std::wstring& uri = entry->ResourceURI();

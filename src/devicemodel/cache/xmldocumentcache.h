@@ -37,6 +37,8 @@ public:
 private:
   HRESULT InternalRegisterResource(const std::wstring& type, const std::wstring& uri, CachePolicy policy,
                                    const std::wstring& revision);
+  HRESULT ReadDocument(CXmlDocumentCacheEntry& entry, const std::wstring& uri, std::wstring& entityTag,
+                       IXmlDocument** document, RkUtils::IProgressSink* progress);
   CXmlDocumentCacheEntry* FindEntry(const std::wstring& type);
 
   const RefPtr<IXmlDocumentFactory> m_pIXmlDocumentFactory;

@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "devicemodel/documents/ixmldocument.h"
 #include "devicemodel/resources/resourcetypes.h"
+#include "foundation/utils/refptr.h"
 
 namespace RkDeviceModel {
 
@@ -33,12 +36,20 @@ public:
     T m_value{};
   };
 
+  virtual ~CXmlDocumentCacheEntry() = default;
+
+  // The copy shares the document.
+  virtual std::unique_ptr<CXmlDocumentCacheEntry> clone() const;
+  virtual std::unique_ptr<CXmlDocumentCacheEntry> create() const;
+
   Field<std::wstring> ResourceType{L"ResourceType"};
   Field<std::wstring> ResourceURI{L"ResourceURI"};
   Field<std::wstring> Revision{L"Revision"};
   Field<CachePolicy> Volatile{L"Volatile"};
   Field<SYSTEMTIME> Updated{L"Updated"};
   Field<SYSTEMTIME> Expires{L"Expires"};
+  // Served in place of a read while it is set. The cache itself stores none: a DOM belongs to one thread.
+  Field<RefPtr<IXmlDocument>> Document{L"Document"};
   Field<std::wstring> ETag{L"ETag"};
 
 private:
