@@ -84,17 +84,18 @@ HRESULT CServiceModelFactory::OpenDeviceAndCreateService(ServiceType serviceType
                                                          bool serviceAccessFlag) {
   if (!service) return E_INVALIDARG;
   *service = nullptr;
-  if (const HRESULT hr = AccessDeviceManager(); FAILED(hr)) return hr;
+  RkDeviceManager::IDeviceManager* manager = nullptr;
+  if (const HRESULT hr = AccessDeviceManager(&manager); FAILED(hr)) return hr;
 
   RkUtils::CProgressSteps steps(progress, 2);
   RkDeviceManager::IDevice* device = nullptr;
   {
     const RkUtils::CAutoSlimLock lock(g_deviceManagerLock);
-    if (m_pIDeviceManager->OpenDevice(name, kind, &device, &steps) != S_OK) return E_SM_DEVICENOTFOUND;
+    if (manager->OpenDevice(name, kind, &device, &steps) != S_OK) return E_SM_DEVICENOTFOUND;
   }
   RkUtils::ScopeExit closeDevice([&] {
     const RkUtils::CAutoSlimLock lock(g_deviceManagerLock);
-    m_pIDeviceManager->CloseDevice(device);
+    manager->CloseDevice(device);
   });
   if (!steps.StepDone()) return Error_Cancelled;
 
@@ -109,11 +110,12 @@ HRESULT CServiceModelFactory::OpenDeviceAndCreateService(ServiceType serviceType
   return hr;
 }
 
-HRESULT CServiceModelFactory::AccessDeviceManager() {
+HRESULT CServiceModelFactory::AccessDeviceManager(RkDeviceManager::IDeviceManager** manager) {
   RK_TRACE(trace);
   const RkUtils::CAutoSlimLock lock(g_deviceManagerLock);
   if (!m_bLibraryInitialized) m_bLibraryInitialized = SUCCEEDED(RkDeviceManager::InitDeviceManagerLib());
   if (m_bLibraryInitialized && !m_pIDeviceManager) RkDeviceManager::OpenDeviceManager(&m_pIDeviceManager);
+  if (manager) *manager = m_pIDeviceManager;
   return trace.Return(m_pIDeviceManager ? S_OK : E_FAIL);
 }
 

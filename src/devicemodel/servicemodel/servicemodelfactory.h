@@ -28,7 +28,7 @@ private:
   HRESULT OpenDeviceAndCreateService(ServiceType serviceType, const wchar_t* name, TKind kind,
                                      RkUtils::IProgressSink* progress, IServiceModelBase** service,
                                      bool serviceAccessFlag);
-  HRESULT AccessDeviceManager();
+  HRESULT AccessDeviceManager(RkDeviceManager::IDeviceManager** manager);
   void ReleaseDeviceManager();
 
   bool m_bLibraryInitialized = false;
