@@ -43,8 +43,9 @@ void CDocumentBase::DestroyDocument() {
 
 void CDocumentBase::SetSchemaLocation(std::wstring_view location) const {
   const CNode root = m_node.RootElement();
-  if (!root)
+  if (!root) {
     throw InvalidOperationException(L"You have to add a root element before setting schema location.");
+  }
 
   const std::wstring space = root.NamespaceUri();
   if (space.empty()) {

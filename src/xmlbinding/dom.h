@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/utils/os/bstr.h"
+
 // Helpers for calling MSXML. Only the binding's own sources include this; its headers are large.
 namespace RkXml::Dom {
 
@@ -30,7 +32,7 @@ std::wstring GetString(Object* object, Getter getter) {
   BSTR value = nullptr;
   Check((object->*getter)(&value));
   if (!value) return {};
-  const _bstr_t owner(value, false);
+  const RkUtils::UniqueBstr owner(value);
   return {value, SysStringLen(value)};
 }
 

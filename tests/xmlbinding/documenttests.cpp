@@ -88,8 +88,9 @@ TEST_F(Loading, AnEntityBombIsAParseError) {
   const std::string flat =
       "<!DOCTYPE ScanStatus [<!ENTITY e '" + repeat("x", 30000) + "'>]>" + Status(repeat("&e;", 10000));
 
-  for (const std::string& text : {nested, flat, Utf16(flat)})
+  for (const std::string& text : {nested, flat, Utf16(flat)}) {
     EXPECT_THAT([&] { Parse(text); }, IsAParseError());
+  }
   EXPECT_EQ(StateOf(Parse(Status(repeat("&amp;", 20000)))).size(), 20000u);
 }
 

@@ -87,7 +87,7 @@ HRESULT CPinnedFolder::Descend(const std::wstring& trustedRoot, const std::wstri
 }
 
 HRESULT CPinnedFolder::Pin(const std::wstring& folder) {
-  // Without FILE_SHARE_DELETE nobody can remove or rename it, so what is checked below stays true.
+  // Without FILE_SHARE_DELETE nobody can remove or rename it and put a link in its place.
   const auto& handle = m_folders.emplace_back(g_kernelApi.CreateFileW(
       folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));

@@ -161,8 +161,9 @@ HRESULT CXmlFileCache::GetStringForUri(const std::wstring& uri, bool isVolatile,
 HRESULT CXmlFileCache::GetStaticString(const std::wstring& uri, const std::wstring& file, const Item& item,
                                        RkUtils::IProgressSink* progress) {
   RK_TRACE(trace);
-  if (const HRESULT hr = GetStringFromCache(file, item); hr != E_VKS_CACHE_FILE_MISSING)
+  if (const HRESULT hr = GetStringFromCache(file, item); hr != E_VKS_CACHE_FILE_MISSING) {
     return trace.Return(hr);
+  }
   if (const HRESULT hr = GetStringFromHttp(uri, item, progress); hr != S_OK) return trace.Return(hr);
 
   const HRESULT hr = UpdateCache(file, item.text);

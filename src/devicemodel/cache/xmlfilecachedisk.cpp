@@ -45,8 +45,9 @@ HRESULT ReplaceFileWith(const std::wstring& file, std::string_view text, SECURIT
 
   const bool written = WriteWhole(handle.get(), text);
   handle.reset();
-  if (written && MoveFileExW(draft.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING))
+  if (written && MoveFileExW(draft.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     return trace.Return(S_OK);
+  }
 
   RkUtils::CFileUtils::DeleteFileW(draft);
   return trace.Fail(E_ACCESSDENIED, L"Unable to create valid stream from %s.", file);

@@ -78,8 +78,9 @@ HRESULT CXmlFileCache::GetStringFromHttp(const std::wstring& uri, const Item& it
   const auto lock = RkIOStack::HoldExchangeLock(*m_pIHTTPClient);
   const HRESULT hrNavigate = ResultOfNavigate(m_pIHTTPClient->Navigate(&params, &step), uri);
   const HRESULT hr = FAILED(hrNavigate) ? hrNavigate : TakeResponse(uri, item);
-  if (FAILED(hr))
+  if (FAILED(hr)) {
     return trace.Fail(hr, L"CXmlFileCache:: GetStringForUri: GetStringFromHttp failed hr = 0x%08X", hr);
+  }
   return trace.Return(hrNavigate);
 }
 

@@ -13,6 +13,9 @@
 
 namespace RkDeviceModel {
 
+template <typename T>
+concept Enumeration = std::is_enum_v<T>;
+
 // Converts between the texts of a schema enumeration and the device model's values, which are their
 // positions counted from 1; 0 is no value. It never changes, so any thread may call it.
 class CSchemaEnumMapper {
@@ -29,18 +32,18 @@ public:
   // A value out of range gives E_INVALIDARG and leaves the text alone.
   HRESULT MapEnumToSchema(int32_t value, std::wstring& text) const;
 
-  template <typename TEnum>
-  requires std::is_enum_v<TEnum> HRESULT MapSchemaToEnum(std::wstring_view text, TEnum& value)
-  const {
+  template <Enumeration TEnum>
+  HRESULT MapSchemaToEnum(std::wstring_view text, TEnum& value) const {
     uint32_t position = 0;
     const HRESULT hr = MapSchemaToEnum(text, position);
     value = static_cast<TEnum>(position);
     return hr;
   }
 
-  template <typename TEnum>
-  requires std::is_enum_v<TEnum> HRESULT MapEnumToSchema(TEnum value, std::wstring& text)
-  const { return MapEnumToSchema(static_cast<int32_t>(value), text); }
+  template <Enumeration TEnum>
+  HRESULT MapEnumToSchema(TEnum value, std::wstring& text) const {
+    return MapEnumToSchema(static_cast<int32_t>(value), text);
+  }
 
 private:
   const std::vector<std::wstring> m_texts;

@@ -7,7 +7,8 @@
 
 namespace RkDeviceModel {
 
-// The factories of the documents that every kind of service reads.
+// The factories of the documents that every kind of service reads. Each has a source file of its own, so that
+// it has log settings of its own.
 
 class CDiscoveryTreeXmlDocumentFactory : public CXsdFactoryBase<RkVeskXml::CRkVeskXml> {
 public:
