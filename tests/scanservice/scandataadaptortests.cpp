@@ -1,6 +1,5 @@
-#include "scanservice/documents/scandataadaptor.h"
-
 #include "devicemodel/veskerrors.h"
+#include "scanservice/documents/scandataadaptor.h"
 #include "scanservice/scanservice.h"
 #include "sim/scanner/xmltext.h"
 #include "tests/scanservice/scanfixture.h"

@@ -111,14 +111,14 @@ Sim::Response JobDocument(std::string_view jobState, std::string_view pages) {
                                 Element("scan:ScanJob", pages));
 }
 
-std::string PreScanPage(std::string_view pageState, std::string_view more) {
-  return Element("scan:PreScanPage",
-                 Element("scan:PageNumber", 1) + Element("scan:PageState", pageState) + std::string(more));
+std::string PreScanPage(std::string_view pageState, std::string_view more, uint32_t number) {
+  return Element("scan:PreScanPage", Element("scan:PageNumber", number) +
+                                         Element("scan:PageState", pageState) + std::string(more));
 }
 
-std::string PostScanPage(std::string_view pageState, std::string_view more) {
-  return Element("scan:PostScanPage",
-                 Element("scan:PageNumber", 1) + Element("scan:PageState", pageState) + std::string(more));
+std::string PostScanPage(std::string_view pageState, std::string_view more, uint32_t number) {
+  return Element("scan:PostScanPage", Element("scan:PageNumber", number) +
+                                          Element("scan:PageState", pageState) + std::string(more));
 }
 
 }  // namespace Test

@@ -87,7 +87,7 @@ protected:
 // The pieces of documents that the simulated scanner would not write.
 Sim::Response StatusDocument(std::string_view scannerState, std::string_view adfState);
 Sim::Response JobDocument(std::string_view jobState, std::string_view pages = {});
-std::string PreScanPage(std::string_view pageState, std::string_view more = {});
-std::string PostScanPage(std::string_view pageState, std::string_view more = {});
+std::string PreScanPage(std::string_view pageState, std::string_view more = {}, uint32_t number = 1);
+std::string PostScanPage(std::string_view pageState, std::string_view more = {}, uint32_t number = 1);
 
 }  // namespace Test

@@ -149,10 +149,14 @@ TEST_F(ScanJobReadTest, APageThatTheDeviceCutsOffFailsWithTheReason) {
 
 TEST_F(ScanJobReadTest, ALastSheetThatIsCutOffIsNotTakenForAnEmptyFeeder) {
   Use(kSmallPage, Sim::Source::Feeder);
-  m_scanner.LoadFeeder(Sim::Stack(1));
-  m_scanner.SufferAtLine(1, 64, Mishap::CancelAtPanel);
-  ASSERT_EQ(m_job->StartScan(), S_OK);
-  EXPECT_EQ(Read().result, E_SCAN_CANCELLED);
+  for (const auto& [mishap, result] : {std::pair(Mishap::CancelAtPanel, E_SCAN_CANCELLED),
+                                       std::pair(Mishap::MotorFailure, E_SCAN_MOTOR_FAILURE)}) {
+    m_scanner.LoadFeeder(Sim::Stack(1));
+    m_scanner.SufferAtLine(1, 64, mishap);
+    ASSERT_EQ(m_job->StartScan(), S_OK);
+    EXPECT_EQ(Read().result, result);
+    EXPECT_EQ(Stop().result, result);
+  }
 }
 
 TEST_F(ScanJobReadTest, ACancelledPageIsNotHiddenByTheAnnouncementOfTheNext) {

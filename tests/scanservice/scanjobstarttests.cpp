@@ -1,3 +1,4 @@
+#include "devicemodel/servicemodelerrors.h"
 #include "devicemodel/veskerrors.h"
 #include "sim/scanner/xmltext.h"
 #include "tests/scanservice/scanfixture.h"
@@ -28,6 +29,13 @@ protected:
   void ScanFirstOfTwoSheets() {
     Use(kSmallPage, Sim::Source::Feeder);
     m_scanner.LoadFeeder(Sim::Stack(2));
+    ScanPage();
+  }
+
+  // The same with an empty tray: the second page is the back of the only sheet.
+  void ScanFrontOfOnlySheet() {
+    Use(kSmallPage, Sim::Source::Duplex);
+    m_scanner.LoadFeeder(Sim::Stack(1));
     ScanPage();
   }
 };
@@ -183,7 +191,8 @@ TEST_F(ScanJobStartTest, AJobWithoutAPageIsCancelledAndForgotten) {
     HRESULT first, next;
   } rows[] = {
       {JobDocument("Processing"), E_FAIL, E_SCAN_ADF_EMPTY},
-      {{404}, E_FAIL, E_SCAN_ADF_EMPTY},
+      {{404}, E_FAIL, E_FAIL},
+      {{.status = 200, .body = "<Job"}, E_FAIL, E_VKS_PARSE_FAILED},
       {JobDocument("Completed"), E_SCAN_INVALID_STATE, E_SCAN_ADF_EMPTY},
       {JobDocument("Canceled"), E_SCAN_CANCELLED, E_SCAN_CANCELLED},
       {JobDocument("Processing", malformed), E_VKS_JOB_DATA_INVALID, E_VKS_JOB_DATA_INVALID},
@@ -216,6 +225,64 @@ TEST_F(ScanJobStartTest, AStalledFeederJobIsNotTakenForAnEmptyFeeder) {
     StallJob(row.job, 0);
     m_scanner.Answer("GET", Sim::kStatusPath, StatusDocument(row.scanner, row.feeder));
     EXPECT_EQ(m_job->StartScan(), row.result) << row.job;
+    EXPECT_EQ(m_scanner.LastJobState(), Sim::JobState::Canceled);
+  }
+}
+
+TEST_F(ScanJobStartTest, AMishapBetweenTwoPagesIsNotTakenForAnEmptyFeeder) {
+  const std::pair<Sim::Mishap, HRESULT> rows[] = {
+      {Sim::Mishap::Jam, E_SCAN_ADF_JAM},
+      {Sim::Mishap::MissedPick, E_SCAN_ADF_PICK_FAILURE},
+      {Sim::Mishap::CoverOpened, E_SCAN_ADF_COVER_OPEN},
+  };
+  for (const auto& [mishap, result] : rows) {
+    for (const bool beforeBackSide : {false, true}) {
+      StartOver();
+      beforeBackSide ? ScanFrontOfOnlySheet() : ScanFirstOfTwoSheets();
+      m_scanner.Suffer(mishap);
+      EXPECT_EQ(m_job->StartScan(), result) << beforeBackSide;
+    }
+  }
+}
+
+TEST_F(ScanJobStartTest, OnlyAScannerThatShowsNoFaultHasRunOutOfPaper) {
+  const std::pair<Sim::Response, HRESULT> rows[] = {
+      {StatusDocument("Idle", "Empty"), E_SCAN_ADF_EMPTY},
+      {StatusDocument("AdfError", "Empty"), E_SCAN_ADF_EMPTY},
+      {StatusDocument("AdfError", "Loaded"), E_SCAN_ADF_JAM},
+      {StatusDocument("BusyWithScanJob", "Jammed"), E_SCAN_ADF_JAM},
+      {StatusDocument("MotorFailure", "Empty"), E_SCAN_MOTOR_FAILURE},
+      {StatusDocument("Dozing", "Empty"), E_SCAN_UNSPECIFIED_ERROR},
+      {{500}, E_SCAN_UNSPECIFIED_ERROR},
+  };
+  for (const auto& [status, result] : rows) {
+    StartOver();
+    ScanFirstOfTwoSheets();
+    AnswerJob(JobDocument("Processing"));
+    m_scanner.Answer("GET", Sim::kStatusPath, status);
+    EXPECT_EQ(m_job->StartScan(), result) << status.body;
+  }
+}
+
+TEST_F(ScanJobStartTest, AScannerUnpluggedBetweenTwoPagesIsNotTakenForAnEmptyFeeder) {
+  ScanFrontOfOnlySheet();
+  m_device.channel.Unplug();
+  EXPECT_THAT(m_job->StartScan(), testing::AnyOf(E_FAIL, E_SM_DEVICENOTFOUND));
+}
+
+TEST_F(ScanJobStartTest, ABackSideThatFailsInPreparationIsNotTakenForAnEmptyFeeder) {
+  const std::pair<Sim::Response, HRESULT> rows[] = {
+      {{.status = 200, .body = "<Job"}, E_VKS_PARSE_FAILED},
+      {JobDocument("Processing", PreScanPage("CanceledByDevice")), E_SCAN_CANCELLED},
+  };
+  for (const auto& [job, result] : rows) {
+    StartOver();
+    ScanFrontOfOnlySheet();
+    AnswerJob(JobDocument("Processing", PreScanPage("PreparingScan", {}, 2)), 1);
+    ASSERT_EQ(m_job->StartScan(), S_OK);
+    AnswerJob(job);
+    m_scanner.Answer("GET", Sim::kStatusPath, StatusDocument("Idle", "Empty"));
+    EXPECT_EQ(Read().result, result);
     EXPECT_EQ(m_scanner.LastJobState(), Sim::JobState::Canceled);
   }
 }

@@ -108,6 +108,27 @@ TEST_F(ScanJobStopTest, WaitsForTheDevicesWordOnThePage) {
   EXPECT_TRUE(m_job->IsADFScanJobInProgress());
 }
 
+TEST_F(ScanJobStopTest, AnEmptyFeederExplainsOnlyAPageThatHadNoPaper) {
+  for (const auto& [page, result] : {std::pair(1u, E_SCAN_CANCELLED), std::pair(2u, E_SCAN_ADF_EMPTY)}) {
+    StartOver();
+    ReadFromFirstOfTwoSheets(kSmallPage);
+    AnswerJob(JobDocument("Completed", PostScanPage("CanceledByDevice", {}, page)));
+    m_scanner.Answer("GET", Sim::kStatusPath, StatusDocument("Idle", "Empty"));
+    EXPECT_EQ(Stop(), (Stopped{result, true}));
+  }
+}
+
+TEST_F(ScanJobStopTest, ABackSideThatIsAnnouncedLateIsStillScanned) {
+  Use(kSmallPage, Sim::Source::Duplex);
+  m_scanner.LoadFeeder(Sim::Stack(1));
+  ASSERT_EQ(m_job->StartScan(), S_OK);
+  ASSERT_EQ(Read().result, S_FALSE);
+  AnswerJob(JobDocument("Processing", PostScanPage("UploadCompleted")), 3);
+  EXPECT_EQ(Stop(), (Stopped{S_OK, false}));
+  EXPECT_EQ(m_job->StartScan(), S_OK);
+  EXPECT_EQ(m_job->GetPageNumber(), 2u);
+}
+
 TEST_F(ScanJobStopTest, SurvivesALineLengthOfZero) {
   const std::string page = Element("scan:BufferInfo", Element("scan:BytesPerLine", 0u)) +
                            Element("scan:BinaryURL", "/Scan/Jobs/1/Pages/1");

@@ -1,5 +1,4 @@
 #include "scanservice/scanservice.h"
-
 #include "tests/scanservice/scanfixture.h"
 
 namespace Test {

@@ -68,8 +68,10 @@ private:
   HRESULT CheckFeeder();
   HRESULT GetAdfState(AdfState& state);
   static HRESULT GetErrorFromAdfState(AdfState state);
+  HRESULT CheckForFault();
   HRESULT CheckPageCancelForErrors();
   HRESULT ExplainStalledJob();
+  HRESULT RuleOutEmptyFeeder(HRESULT cause) const;
 
   // The start of a page.
   HRESULT StartFirstPage();
@@ -77,6 +79,7 @@ private:
   HRESULT CreateFWJob();
   HRESULT PostScanSettings(IXmlDocumentSender& sender, IXmlDocument* settings, std::wstring& location);
   HRESULT GetPreScanPageInfo();
+  HRESULT ExplainMissingPage(HRESULT result);
   void AcceptPage(const PreScanPageInfo& page);
 
   // The page's data.

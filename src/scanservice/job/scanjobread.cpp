@@ -15,11 +15,12 @@ HRESULT CScanJob::ReadScan(BYTE* buffer, uint32_t bytesRequested, uint32_t* byte
     const HRESULT hr = StartScanTransaction();
     if (hr == E_SCAN_CANCELLED) return trace.Fail(hr, L"CScanJob::ReadScan: the scan was cancelled");
     if (FAILED(hr)) {
+      const HRESULT failure = RuleOutEmptyFeeder(hr);
       if (!m_bufferedHttpTransactionStarted) {
         CancelFWJob();
         ResetJob();
       }
-      return trace.Fail(hr, L"CScanJob::ReadScan: StartScanTransaction failed 0x%08x", hr);
+      return trace.Fail(failure, L"CScanJob::ReadScan: StartScanTransaction failed 0x%08x", hr);
     }
 
     if (const DWORD waited = GetTickCount() - start) {
@@ -78,7 +79,9 @@ HRESULT CScanJob::WaitUntilReadyToUpload(uint32_t& rounds) {
     ++rounds;
     if (FAILED(hr)) {
       trace.Error(L"StartScanTransaction: GetJobAndPageState failed 0x%08x", hr);
-      return trace.Return(CheckPageCancelForErrors());
+      // An empty feeder explains a page that is no longer announced, but not a job that cannot be read.
+      const HRESULT cause = CheckPageCancelForErrors();
+      return trace.Return(cause == E_SCAN_ADF_EMPTY && hr != E_SM_INFORMATIONNOTSUPPLIED ? hr : cause);
     }
     if (jobState == FWJobState::Canceled) {
       const HRESULT cause = CheckPageCancelForErrors();

@@ -57,6 +57,7 @@ public:
 
 protected:
   bool UsesFeeder() const { return m_settings.InputSourceType == InputSource::Adf; }
+  bool ScansBothSides() const { return UsesFeeder() && m_settings.AdfDuplex; }
 
   ScanSettingsInfo m_settings;
 };

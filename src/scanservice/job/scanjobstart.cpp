@@ -11,6 +11,7 @@ namespace RkDeviceModel {
 namespace {
 
 constexpr wchar_t kScanJobsUri[] = L"/Scan/Jobs";
+constexpr wchar_t kStartNextPage[] = L"CScanJob::StartNextPage";
 
 // Neither running nor over: the job may still go either way.
 bool IsStalled(FWJobState state) {
@@ -59,16 +60,9 @@ HRESULT CScanJob::StartFirstPage() {
 
 HRESULT CScanJob::StartNextPage() {
   RK_TRACE(trace);
-  constexpr auto kName = L"CScanJob::StartNextPage";
   const HRESULT hr = GetPreScanPageInfo();
   if (m_bPCCancel && hr != E_SCAN_CANCELLED) {
-    return trace.Fail(E_SCAN_CANCELLED_HOST, L"%s: PC cancel occured; cancel fw job", kName);
-  }
-
-  // A page that does not come is how a device says that the feeder has run out. One that is stuck, or whose
-  // announcement is malformed, keeps its failure: its sheet has not been scanned.
-  if (hr == E_FAIL || hr == E_SCAN_INVALID_STATE) {
-    return trace.Fail(E_SCAN_ADF_EMPTY, L"%s: OVERRIDE HR 0x%08x to E_SCAN_ADF_EMPTY!!", kName, hr);
+    return trace.Fail(E_SCAN_CANCELLED_HOST, L"%s: PC cancel occured; cancel fw job", kStartNextPage);
   }
   return trace.Return(hr);
 }
@@ -135,7 +129,7 @@ HRESULT CScanJob::PostScanSettings(IXmlDocumentSender& sender, IXmlDocument* set
   return trace.Return(refusal);
 }
 
-// Waits for the device to announce a page. E_FAIL when it does not.
+// Waits for the device to announce a page.
 HRESULT CScanJob::GetPreScanPageInfo() {
   RK_TRACE(trace);
   FWJobState jobState;
@@ -151,15 +145,29 @@ HRESULT CScanJob::GetPreScanPageInfo() {
   }
 
   if (FAILED(hr)) {
-    return trace.Fail(hr == E_VKS_JOB_DATA_INVALID ? hr : E_FAIL,
-                      L"CScanJob:: GetPreScanPageInfo: GetPreScanInfo failed, hr =  %08x %d", hr, hr);
+    trace.Error(L"CScanJob:: GetPreScanPageInfo: GetPreScanInfo failed, hr =  %08x %d", hr, hr);
+    if (IsADFScanJobInProgress()) return trace.Return(ExplainMissingPage(hr));
+    return trace.Return(hr == E_VKS_JOB_DATA_INVALID ? hr : E_FAIL);
   }
   if (IsStalled(jobState)) return trace.Return(ExplainStalledJob());
   if (jobState == FWJobState::Canceled) return trace.Return(E_SCAN_CANCELLED);
-  if (jobState == FWJobState::Completed) return trace.Return(E_SCAN_INVALID_STATE);
+  if (jobState == FWJobState::Completed) {
+    return trace.Return(IsADFScanJobInProgress() ? ExplainMissingPage(E_SCAN_INVALID_STATE)
+                                                 : E_SCAN_INVALID_STATE);
+  }
 
   AcceptPage(page);
   return S_OK;
+}
+
+// A next page that does not come is how a device says that the feeder has run out. That is believed only of
+// a job that could be read, on a scanner that shows no fault: the host takes it for the end of the stack.
+HRESULT CScanJob::ExplainMissingPage(HRESULT result) {
+  RK_TRACE(trace);
+  if (result != E_SM_INFORMATIONNOTSUPPLIED && result != E_SCAN_INVALID_STATE) return trace.Return(result);
+  RK_RETURN_IF_FAILED(trace, CheckForFault());
+  return trace.Fail(E_SCAN_ADF_EMPTY, L"%s: OVERRIDE HR 0x%08x to E_SCAN_ADF_EMPTY!!", kStartNextPage,
+                    result);
 }
 
 void CScanJob::AcceptPage(const PreScanPageInfo& page) {
@@ -170,6 +178,8 @@ void CScanJob::AcceptPage(const PreScanPageInfo& page) {
   m_ulImageHeight = page.BufferInfo.ImageHeight;
   m_ulBytesPerLine = page.BufferInfo.BytesPerLine;
   m_bCooked = page.BufferInfo.Cooked;
+  m_hrLastRead = S_OK;
+  m_lTotalBytesRead = 0;
 }
 
 }  // namespace RkDeviceModel

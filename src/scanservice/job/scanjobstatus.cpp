@@ -98,6 +98,21 @@ HRESULT CScanJob::GetErrorFromAdfState(AdfState state) {
   }
 }
 
+// One look at the scanner and its feeder. It succeeds for a scanner that is merely busy or out of paper.
+HRESULT CScanJob::CheckForFault() {
+  RK_TRACE(trace);
+  const HRESULT feeder = CheckFeeder();
+  if (FAILED(feeder) && feeder != E_SCAN_ADF_EMPTY && feeder != E_SCAN_BUSY) return trace.Return(feeder);
+
+  switch (ReadScannerState()) {
+    case ScannerState::None: return trace.Return(E_SCAN_UNSPECIFIED_ERROR);
+    case ScannerState::CalibrationFailure: return trace.Return(E_SCAN_CALIBRATION_FAILURE);
+    case ScannerState::MotorFailure: return trace.Return(E_SCAN_MOTOR_FAILURE);
+    case ScannerState::AdfError: return trace.Return(feeder == E_SCAN_ADF_EMPTY ? S_OK : E_SCAN_ADF_JAM);
+    default: return S_OK;
+  }
+}
+
 // Finds out why the device has cancelled. It always fails: with the fault, or else with E_SCAN_CANCELLED.
 HRESULT CScanJob::CheckPageCancelForErrors() {
   RK_TRACE(trace);
@@ -108,7 +123,10 @@ HRESULT CScanJob::CheckPageCancelForErrors() {
     switch (const HRESULT hr = CheckFeeder()) {
       case E_SCAN_ADF_PICK_FAILURE:
       case E_SCAN_ADF_JAM: return because(hr, L"ADF jam or hardware failure");
-      case E_SCAN_ADF_EMPTY: return because(hr, L"ADF empty");
+      case E_SCAN_ADF_EMPTY:
+        // It is also empty when the scanner breaks down on the last sheet.
+        RK_RETURN_IF_FAILED(trace, CheckForFault());
+        return because(hr, L"ADF empty");
       case E_SCAN_ADF_COVER_OPEN: return because(hr, L"ADF cover open");
     }
   }
@@ -125,6 +143,13 @@ HRESULT CScanJob::ExplainStalledJob() {
   RK_TRACE(trace);
   RK_RETURN_IF_FAILED(trace, CheckScannerState());
   return trace.Return(E_SCAN_UNSPECIFIED_ERROR);
+}
+
+// Hosts take an empty feeder for the end of the stack. It does not explain the loss of a page whose sheet had
+// left the tray already.
+HRESULT CScanJob::RuleOutEmptyFeeder(HRESULT cause) const {
+  const bool isBackSide = ScansBothSides() && m_ulPageNumber % 2 == 0;
+  return cause == E_SCAN_ADF_EMPTY && (isBackSide || m_lTotalBytesRead > 0) ? E_SCAN_CANCELLED : cause;
 }
 
 }  // namespace RkDeviceModel

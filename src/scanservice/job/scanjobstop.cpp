@@ -119,7 +119,7 @@ HRESULT CScanJob::EvaluatePageEnd(FWJobState& jobState, bool& cancelled) {
   if (FAILED(WaitForPostScanPage(jobState, page))) {
     if (jobState != FWJobState::ProcessingError) return trace.Return(E_FAIL);
     trace.Error(L"CScanJob:: StopScan: JobState=FJS_ProcessingError, check scanner state");
-    return trace.Return(ExplainStalledJob());
+    return trace.Return(RuleOutEmptyFeeder(ExplainStalledJob()));
   }
   if (jobState == FWJobState::Canceled) {
     cancelled = true;
@@ -133,14 +133,21 @@ HRESULT CScanJob::EvaluatePageEnd(FWJobState& jobState, bool& cancelled) {
   switch (m_ePageState) {
     case PageState::UploadCompleted: return S_OK;
     case PageState::CanceledByClient: return trace.Return(E_SCAN_CANCELLED_HOST);
-    case PageState::CanceledByDevice: return trace.Return(CheckPageCancelForErrors());
+    case PageState::CanceledByDevice: {
+      // The device may be speaking of the next page by now, for which it found no paper.
+      const HRESULT cause = CheckPageCancelForErrors();
+      return trace.Return(page.PageNumber > m_ulPageNumber ? cause : RuleOutEmptyFeeder(cause));
+    }
     default: return trace.Return(E_SCAN_INVALID_STATE);
   }
 }
 
-// False only for a running job that announces no further page.
+// False only for a running job that announces no further page and owes none.
 bool CScanJob::MayHaveNextPage() {
   RK_TRACE(trace);
+  // The back of a sheet may be announced only once the sheet has been turned.
+  if (ScansBothSides() && m_ulPageNumber % 2 == 1) return true;
+
   FWJobState jobState;
   PreScanPageInfo page;
   const HRESULT hr = m_pScanDataAdaptor->GetPreScanInfo(m_wsJobUrl, jobState, page);
