@@ -159,11 +159,51 @@ TEST_F(ScanJobReadTest, ALastSheetThatIsCutOffIsNotTakenForAnEmptyFeeder) {
   }
 }
 
-TEST_F(ScanJobReadTest, ACancelledPageIsNotHiddenByTheAnnouncementOfTheNext) {
+TEST_F(ScanJobReadTest, APageThatIsKnownToBeCancelledNeverEndsLikeAWholeOne) {
+  const std::string next = PreScanPage("PreparingScan", {}, 2);
+  const std::pair<Sim::Response, HRESULT> rows[] = {
+      {JobDocument("Processing", PostScanPage("CanceledByDevice") + next), E_SCAN_CANCELLED},
+      {JobDocument("Processing", PostScanPage("CanceledByClient") + next), E_SCAN_CANCELLED_HOST},
+      {JobDocument("Canceled"), E_SCAN_CANCELLED},
+  };
+  for (const auto& [job, result] : rows) {
+    SCOPED_TRACE(job.body);
+    StartOver();
+    ASSERT_EQ(m_job->StartScan(), S_OK);
+    ASSERT_EQ(Read(1).result, S_OK);
+    AnswerJob(job);
+    EXPECT_EQ(Read().result, result);
+    EXPECT_EQ(Stop(), (Stopped{result, true}));
+  }
+}
+
+TEST_F(ScanJobReadTest, TheWordOnAnEarlierPageDoesNotVouchForThisOne) {
+  Use(kSmallPage, Sim::Source::Feeder);
+  m_scanner.LoadFeeder(Sim::Stack(3));
+  ScanPage();
+  m_scanner.SufferAtLine(2, 64, Mishap::Jam);
   ASSERT_EQ(m_job->StartScan(), S_OK);
   ASSERT_EQ(Read(1).result, S_OK);
-  AnswerJob(JobDocument("Processing", PostScanPage("CanceledByDevice") + PreScanPage("PreparingScan")));
-  EXPECT_EQ(Read().result, E_SCAN_CANCELLED);
+
+  // The job document lags behind the jam.
+  AnswerJob(JobDocument("Processing", PostScanPage("UploadCompleted") + PreScanPage("Uploading", {}, 2)), 5);
+  Read();
+  EXPECT_EQ(Stop(), (Stopped{E_SCAN_ADF_JAM, true}));
+}
+
+TEST_F(ScanJobReadTest, RawDataMustHoldAllTheLinesThatTheDeviceHasSent) {
+  Sim::Bytes page = Expected(1);
+  page.pop_back();
+  m_scanner.SendFromMemory(page);
+  ASSERT_EQ(m_job->StartScan(), S_OK);
+  EXPECT_EQ(Read().result, Error_IO_Read_Fail);
+  EXPECT_EQ(Stop(), (Stopped{Error_IO_Read_Fail, false}));
+
+  // A sheet that is shorter than the area has lost nothing.
+  Use(kSmallPage, Sim::Source::Feeder);
+  m_scanner.LoadFeeder(Sim::Stack(1, kSmallPage.height / 2));
+  m_scanner.SendFromMemory(Sim::Bytes(Expected(1).size() / 2));
+  ScanPage();
 }
 
 TEST_F(ScanJobReadTest, ARefusedTransferFailsAndItsStopFreesTheDevice) {
@@ -180,8 +220,9 @@ TEST_F(ScanJobReadTest, ABrokenTransferIsNeverTheEndOfAPage) {
     ASSERT_EQ(m_job->StartScan(), S_OK);
     m_device.channel.Strike({"GET", Sim::kScanJobsPath}, trouble);
     EXPECT_HRESULT_FAILED(Read().result);
+    AnswerJob(JobDocument("Completed", PostScanPage("UploadCompleted")));
+    EXPECT_HRESULT_FAILED(Stop().result);
   }
-  EXPECT_HRESULT_FAILED(Stop().result);
 }
 
 }  // namespace

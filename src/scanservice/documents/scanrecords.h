@@ -19,6 +19,10 @@ enum class PageState : uint32_t {
   Uploading,
 };
 
+constexpr bool IsCancelled(PageState state) {
+  return state == PageState::CanceledByClient || state == PageState::CanceledByDevice;
+}
+
 enum class ImageOrientation : uint32_t { None, Normal, Rotated180, RowMirror, VerticalInvert };
 
 enum class ScannerState : uint32_t {

@@ -86,7 +86,10 @@ private:
   HRESULT StartScanTransaction();
   HRESULT WaitUntilReadyToUpload(uint32_t& rounds);
   HRESULT CopyPageData(BYTE* buffer, uint32_t bytesRequested, uint32_t& bytesRead);
+  bool WasPageRead() const { return m_lTotalBytesRead > 0 || m_hrLastRead != S_OK; }
   HRESULT CheckEndOfPage();
+  HRESULT ReadPostScanPage(FWJobState& jobState, PostScanPageInfo& page);
+  HRESULT CheckAllDataArrived(const PostScanPageInfo& page) const;
 
   // The end of a page.
   HRESULT StopScan(StopMode mode, bool& cancelled) noexcept;
@@ -116,7 +119,7 @@ private:
   std::unique_ptr<RkIOStack::CBufferedHTTPTransaction> m_bufferedHttpTransaction;
   bool m_bufferedHttpTransactionStarted = false;
   HRESULT m_hrLastRead = S_OK;
-  uint32_t m_lTotalBytesRead = 0;
+  uint64_t m_lTotalBytesRead = 0;
 
   std::atomic<bool> m_bPCCancel = false;
 };

@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include "devicemodel/servicemodelerrors.h"
 #include "foundation/logging/functiontrace.h"
+#include "iostack/httperrors.h"
 #include "scanservice/job/scanjob.h"
 
 RK_LOG_MODULE(VESK_Scan);
@@ -125,31 +128,67 @@ HRESULT CScanJob::CopyPageData(BYTE* buffer, uint32_t bytesRequested, uint32_t& 
   }
   trace.Info(L"CScanJob::ReadScan: reading took %ld ms", GetTickCount() - start);
   trace.Info(L"CScanJob::ReadScan: (exit) Requested %d, Read %d Total Bytes Read %d", bytesRequested,
-             bytesRead, m_lTotalBytesRead);
+             bytesRead, uint32_t(m_lTotalBytesRead));
   return trace.Return(hr);
 }
 
-// A device that gives up on a page ends its data like that of a whole one. S_FALSE unless it has done so.
+// A device that gives up on a page ends its data like that of a whole one. S_FALSE unless it says that it has
+// done so; when it says nothing, StopScan fails.
 HRESULT CScanJob::CheckEndOfPage() {
   RK_TRACE(trace);
   FWJobState jobState;
   PostScanPageInfo page;
-  HRESULT hr = m_pScanDataAdaptor->GetPostScanInfo(m_wsJobUrl, jobState, page);
-  if (hr == S_OK && page.PageState == PageState::UploadCompleted) return trace.Return(S_FALSE);
+  HRESULT hr = ReadPostScanPage(jobState, page);
+  if (hr == S_OK && page.PageState == PageState::UploadCompleted) {
+    RK_RETURN_IF_FAILED(trace, CheckAllDataArrived(page));
+    return trace.Return(S_FALSE);
+  }
 
   // Once the page is known to be cancelled there is no asking again: a running job would answer for its next.
   PageState pageState = page.PageState;
-  for (const RkUtils::CDeadlineTimer deadline(kPostScanWaitMs); pageState != PageState::CanceledByDevice;) {
+  for (const RkUtils::CDeadlineTimer deadline(kPostScanWaitMs); !IsCancelled(pageState);) {
     hr = m_pScanDataAdaptor->GetJobAndPageState(m_wsJobUrl, jobState, pageState);
     if (FAILED(hr)) trace.Error(L"CScanJob::ReadScan: GetJobAndPageState() returned 0x%08x ", hr);
     if (hr != E_SM_INFORMATIONNOTSUPPLIED || deadline.IsExpired()) break;
     Sleep(kPollIntervalMs);
   }
-  if (pageState != PageState::CanceledByDevice) return trace.Return(S_FALSE);
+  if (pageState == PageState::CanceledByClient) return trace.Return(E_SCAN_CANCELLED_HOST);
+  const bool jobWasCutOff = jobState == FWJobState::Canceled && pageState != PageState::UploadCompleted;
+  if (pageState != PageState::CanceledByDevice && !jobWasCutOff) return trace.Return(S_FALSE);
 
   // An empty feeder is no reason to cancel a page that was in it already.
   hr = CheckPageCancelForErrors();
   return trace.Return(hr == E_SCAN_ADF_EMPTY ? E_SCAN_CANCELLED : hr);
+}
+
+// The device's word on an earlier page stays in the job document until it has finished with this one, and
+// must not vouch for it.
+HRESULT CScanJob::ReadPostScanPage(FWJobState& jobState, PostScanPageInfo& page) {
+  RK_TRACE(trace);
+  const HRESULT hr = m_pScanDataAdaptor->GetPostScanInfo(m_wsJobUrl, jobState, page);
+  const bool isEarlierPage = page.PageNumber != 0 && page.PageNumber < m_ulPageNumber;
+  if (FAILED(hr) || !WasPageRead() || !isEarlierPage) return trace.Return(hr);
+
+  PreScanPageInfo announced;
+  m_pScanDataAdaptor->GetPreScanInfo(m_wsJobUrl, jobState, announced);
+  if (announced.PageNumber != m_ulPageNumber) {
+    return trace.Return(m_pScanDataAdaptor->GetPostScanInfo(m_wsJobUrl, jobState, page));
+  }
+  page = {};
+  return trace.Return(E_SM_INFORMATIONNOTSUPPLIED);
+}
+
+// A page that the device has sent whole may still have arrived in part: its transfer broke, or had no stated
+// length and was ended by a pause. Compressed data that ends early is for its decoder to notice.
+HRESULT CScanJob::CheckAllDataArrived(const PostScanPageInfo& page) const {
+  RK_TRACE(trace);
+  if (m_hrLastRead != S_FALSE) return trace.Return(m_hrLastRead);
+  if (m_settings.Format != ScanFormat::Raw || page.PageNumber != m_ulPageNumber) return S_OK;
+
+  const uint64_t sent = uint64_t(std::min(page.TotalLines, m_ulImageHeight)) * m_ulBytesPerLine;
+  if (m_lTotalBytesRead >= sent) return S_OK;
+  return trace.Fail(Error_IO_Read_Fail, L"CScanJob: only %I64u of the page's %I64u bytes arrived",
+                    m_lTotalBytesRead, sent);
 }
 
 }  // namespace RkDeviceModel

@@ -21,7 +21,8 @@ void CScanJob::AbortScan() {
 }
 
 HRESULT CScanJob::StopScan(StopMode mode, bool& cancelled) noexcept {
-  RK_TRACE_ARGS(trace, L"abort %d m_lTotalBytesRead %ld", mode == StopMode::Abort, m_lTotalBytesRead);
+  RK_TRACE_ARGS(trace, L"abort %d m_lTotalBytesRead %ld", mode == StopMode::Abort,
+                uint32_t(m_lTotalBytesRead));
   cancelled = false;
   if (m_wsJobUrl.empty()) {
     trace.Info(L"%s: Scan job not open. Ignoring this call.", L"CScanJob::StopScan");
@@ -32,8 +33,7 @@ HRESULT CScanJob::StopScan(StopMode mode, bool& cancelled) noexcept {
   } else {
     trace.Info(L"CScanJob::StopScan: m_bufferedHttpTransactionStarted not started");
     // A first page that nobody fetches never ends, and would keep the scanner busy for good.
-    const bool unread = m_ePageState == PageState::PreparingScan || m_ePageState == PageState::ReadyToUpload;
-    if (unread && m_ulPageNumber == 1) CancelFWJob();
+    if (m_ulPageNumber == 1 && !WasPageRead()) CancelFWJob();
   }
 
   try {
@@ -87,28 +87,29 @@ bool CScanJob::HasTransferEnded() {
   if (m_hrLastRead != S_OK) return m_hrLastRead == S_FALSE;
 
   const uint32_t expected = m_ulImageHeight * m_ulBytesPerLine;
+  const auto read = uint32_t(m_lTotalBytesRead);
   bool endOfPage = m_bufferedHttpTransaction->IsComplete();
-  trace.Info(L"CScanJob::StopScan: TotalBytesRequested %ld TotalBytesRead %ld b_EndOfPage %d", expected,
-             m_lTotalBytesRead, endOfPage);
-  if (!endOfPage && m_lTotalBytesRead == expected) {
+  trace.Info(L"CScanJob::StopScan: TotalBytesRequested %ld TotalBytesRead %ld b_EndOfPage %d", expected, read,
+             endOfPage);
+  if (!endOfPage && read == expected) {
     Sleep(kPollIntervalMs);
     endOfPage = m_bufferedHttpTransaction->IsComplete();
     trace.Info(
         L"CScanJob::StopScan: DONE READING (slept): TotalBytesRequested %ld TotalBytesRead %ld b_EndOfPage "
         L"%d",
-        expected, m_lTotalBytesRead, endOfPage);
+        expected, read, endOfPage);
   }
   return endOfPage;
 }
 
 HRESULT CScanJob::WaitForPostScanPage(FWJobState& jobState, PostScanPageInfo& page) {
   RK_TRACE(trace);
-  HRESULT hr = m_pScanDataAdaptor->GetPostScanInfo(m_wsJobUrl, jobState, page);
+  HRESULT hr = ReadPostScanPage(jobState, page);
   const RkUtils::CDeadlineTimer deadline(kPostScanWaitMs);
   while (hr == E_SM_INFORMATIONNOTSUPPLIED && !deadline.IsExpired()) {
     trace.Info(L"CScanJob::StopScan: waiting for the PostScanPage, time left %lu", deadline.GetRemainingMs());
     Sleep(kPollIntervalMs);
-    hr = m_pScanDataAdaptor->GetPostScanInfo(m_wsJobUrl, jobState, page);
+    hr = ReadPostScanPage(jobState, page);
   }
   return trace.Return(hr);
 }
@@ -127,11 +128,11 @@ HRESULT CScanJob::EvaluatePageEnd(FWJobState& jobState, bool& cancelled) {
   }
 
   trace.Info(L"CScanJob::StopScan: PageState %d TotalLines %ld lines read %ld", page.PageState,
-             page.TotalLines, m_ulBytesPerLine ? m_lTotalBytesRead / m_ulBytesPerLine : 0);
+             page.TotalLines, m_ulBytesPerLine ? uint32_t(m_lTotalBytesRead / m_ulBytesPerLine) : 0);
   m_ePageState = page.PageState;
-  cancelled = m_ePageState == PageState::CanceledByClient || m_ePageState == PageState::CanceledByDevice;
+  cancelled = IsCancelled(m_ePageState);
   switch (m_ePageState) {
-    case PageState::UploadCompleted: return S_OK;
+    case PageState::UploadCompleted: return trace.Return(CheckAllDataArrived(page));
     case PageState::CanceledByClient: return trace.Return(E_SCAN_CANCELLED_HOST);
     case PageState::CanceledByDevice: {
       // The device may be speaking of the next page by now, for which it found no paper.
