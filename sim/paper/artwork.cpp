@@ -161,14 +161,16 @@ void CArtwork::PaintPicture(float y, std::span<Rgb> pixels) const {
   const Palette& palette = PaletteOf(m_side);
   const Rgb sky = Mix(palette.zenith, palette.horizon, (y - kPictureTop) / 480);
   Rgb land[kRidges];
-  for (int ridge = 0; ridge < kRidges; ++ridge)
+  for (int ridge = 0; ridge < kRidges; ++ridge) {
     land[ridge] = Mix(palette.horizon, palette.land, 0.45f + 0.27f * ridge);
+  }
 
   for (size_t column = ColumnAt(kMargin), end = ColumnAt(kRightMargin); column < end; ++column) {
     const float dx = CentreOf(column) - sun.x, dy = y - sun.y;
     Rgb colour = Mix(sky, kSun, (kSunRadius - std::sqrt(dx * dx + dy * dy)) / m_pixelWidth);
-    for (int ridge = 0; ridge < kRidges; ++ridge)
+    for (int ridge = 0; ridge < kRidges; ++ridge) {
       colour = Mix(colour, land[ridge], (y - m_ridges[ridge][column]) / m_pixelHeight);
+    }
     pixels[column] = colour;
   }
 }

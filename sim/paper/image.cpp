@@ -9,13 +9,15 @@ int Difference(const Image& first, const Image& second) {
   constexpr int kIncomparable = 256;
   const size_t lineBytes = BytesPerLine(first.mode, first.width);
   if (first.mode != second.mode || first.width != second.width || first.height != second.height ||
-      first.pixels.size() != lineBytes * first.height || second.pixels.size() != first.pixels.size())
+      first.pixels.size() != lineBytes * first.height || second.pixels.size() != first.pixels.size()) {
     return kIncomparable;
+  }
 
   int largest = 0;
   if (first.mode != Mode::BlackAndWhite) {
-    for (size_t i = 0; i < first.pixels.size(); ++i)
+    for (size_t i = 0; i < first.pixels.size(); ++i) {
       largest = std::max(largest, std::abs(first.pixels[i] - second.pixels[i]));
+    }
     return largest;
   }
 

@@ -43,8 +43,9 @@ struct HuffmanTable {
     segment.insert(segment.end(), symbols.begin(), symbols.end());
     auto symbol = symbols.begin();
     uint16_t bits = 0;
-    for (int length = 1; length <= 16; ++length, bits <<= 1)
+    for (int length = 1; length <= 16; ++length, bits <<= 1) {
       for (int i = 0; i < counts[length - 1]; ++i) codes[*symbol++] = {bits++, length};
+    }
   }
 
   Bytes segment;
@@ -54,8 +55,9 @@ struct HuffmanTable {
 // A symbol is a run of zeros and the size of the value after it. Short runs and small values are common.
 Bytes AcSymbols() {
   Bytes symbols{kEndOfBlock, kSixteenZeros};
-  for (int run = 0; run < 16; ++run)
+  for (int run = 0; run < 16; ++run) {
     for (int size = 1; size <= 10; ++size) symbols.push_back(uint8_t(run << 4 | size));
+  }
   std::ranges::stable_sort(symbols, {}, [](int symbol) { return ((symbol >> 4) + 1) * (symbol % 16 + 1); });
   return symbols;
 }
@@ -76,19 +78,24 @@ const auto kZigZag = [] {
 
 const auto kCosines = [] {
   std::array<std::array<float, kSize>, kSize> table;
-  for (int x = 0; x < kSize; ++x)
-    for (int u = 0; u < kSize; ++u)
+  for (int x = 0; x < kSize; ++x) {
+    for (int u = 0; u < kSize; ++u) {
       table[x][u] = float(std::cos((2 * x + 1) * u * std::numbers::pi / 16) / (u ? 2 : std::sqrt(8.0)));
+    }
+  }
   return table;
 }();
 
 // Transforms the columns and makes them the rows, so that doing it twice transforms the block.
 std::array<float, kSamples> TransformColumns(const std::array<float, kSamples>& block) {
   std::array<float, kSamples> result{};
-  for (int column = 0; column < kSize; ++column)
-    for (int row = 0; row < kSize; ++row)
-      for (int u = 0; u < kSize; ++u)
+  for (int column = 0; column < kSize; ++column) {
+    for (int row = 0; row < kSize; ++row) {
+      for (int u = 0; u < kSize; ++u) {
         result[column * kSize + u] += block[row * kSize + column] * kCosines[row][u];
+      }
+    }
+  }
   return result;
 }
 
@@ -112,8 +119,9 @@ std::span<const uint8_t> CJpegEncoder::Encode(std::span<const uint8_t> band) {
   m_output.clear();
   if (m_linesDone == 0) WriteHeader();
   const auto lines = uint32_t(band.size() / (m_width * m_components));
-  for (uint32_t top = 0; top < lines; top += kSize)
+  for (uint32_t top = 0; top < lines; top += kSize) {
     for (uint32_t left = 0; left < m_width; left += kSize) WriteBlocks(band, left, top);
+  }
   m_linesDone += lines;
   if (m_linesDone == m_lines) WriteTrailer();
   return m_output;

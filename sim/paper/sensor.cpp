@@ -53,8 +53,9 @@ void CSensor::ScanLine(std::span<uint8_t> line) {
     case Mode::Grey: std::ranges::transform(m_colours, line.begin(), Luminance); break;
     case Mode::BlackAndWhite:
       std::ranges::fill(line, 0);
-      for (size_t x = 0; x < m_colours.size(); ++x)
+      for (size_t x = 0; x < m_colours.size(); ++x) {
         if (Luminance(m_colours[x]) >= m_settings.threshold) line[x / 8] |= 0x80 >> x % 8;
+      }
       break;
   }
 }

@@ -49,8 +49,9 @@ void CClassDriver::Interrupt() {
   const std::lock_guard lock(m_mutex);
   const std::vector<BYTE> packet(PacketSize(UsbPipe::Type::Interrupt, true), 1);
   DWORD written = 0;
-  for (const Handle& instance : m_instances)
+  for (const Handle& instance : m_instances) {
     WriteFile(instance.get(), packet.data(), DWORD(packet.size()), &written, nullptr);
+  }
 }
 
 void CClassDriver::SetPlugged(bool plugged) {
@@ -64,8 +65,9 @@ BOOL CClassDriver::Control(HANDLE device, DWORD code, void* input, DWORD inputBy
                            DWORD outputBytes, DWORD* returned, OVERLAPPED* overlapped) {
   static const auto system = SIM_SYSTEM_FUNCTION(L"kernel32.dll", DeviceIoControl);
   CClassDriver& driver = *s_instance;
-  if (!driver.IsPort(device))
+  if (!driver.IsPort(device)) {
     return system(device, code, input, inputBytes, output, outputBytes, returned, overlapped);
+  }
 
   std::unique_lock lock(driver.m_mutex);
   driver.Listen();
@@ -126,8 +128,9 @@ void CClassDriver::Listen() {
   while (m_plugged && m_instances.size() < kPortInstances) {
     const HANDLE instance = CreateNamedPipeW(m_port.c_str(), PIPE_ACCESS_DUPLEX, PIPE_NOWAIT,
                                              PIPE_UNLIMITED_INSTANCES, kPortBufferBytes, 0, 0, nullptr);
-    if (instance == INVALID_HANDLE_VALUE)
+    if (instance == INVALID_HANDLE_VALUE) {
       throw std::system_error(int(GetLastError()), std::system_category(), "creating the scanner's port");
+    }
     m_instances.emplace_back(instance, &CloseHandle);
   }
 }

@@ -61,8 +61,9 @@ std::string SourceCapabilities(const Model& model, Extent extent, std::string_vi
   }
   std::string source = Element("scan:MinWidth", kMinimumExtent) + Element("scan:MinHeight", kMinimumExtent) +
                        Element("scan:MaxWidth", extent.width) + Element("scan:MaxHeight", extent.height);
-  for (const std::string edge : {"Left", "Right", "Top", "Bottom"})
+  for (const std::string edge : {"Left", "Right", "Top", "Bottom"}) {
     source += Element("scan:Risky" + edge + "Margin", 0);
+  }
   source += Element("scan:MinResolution", model.resolutions.front()) +
             Element("scan:MaxOpticalXResolution", model.resolutions.back()) +
             Element("scan:MaxOpticalYResolution", model.resolutions.back()) +
@@ -143,16 +144,18 @@ std::optional<Settings> ReadSettings(std::string_view document, const Model& mod
   if (!root) return std::nullopt;
 
   Settings settings;
-  for (const auto& [name, field] : kNumbers)
+  for (const auto& [name, field] : kNumbers) {
     if (!ReadNumber(root->TextOf(name), settings.*field)) return std::nullopt;
+  }
 
   const auto names = std::ranges::find_if(kModes, [&](const ModeNames& each) {
     return each.colourSpace == root->TextOf("ColorSpace") && each.bitDepth == root->TextOf("BitDepth");
   });
   const std::string_view format = root->TextOf("Format"), source = root->TextOf("InputSource");
   if (names == std::end(kModes) || (format != "Raw" && format != "Jpeg") ||
-      (source != "Platen" && source != "Adf"))
+      (source != "Platen" && source != "Adf")) {
     return std::nullopt;
+  }
   settings.mode = names->mode;
   settings.jpeg = format == "Jpeg";
   if (source == "Adf") settings.source = HasFeederOption(*root, "Duplex") ? Source::Duplex : Source::Feeder;
@@ -160,16 +163,18 @@ std::optional<Settings> ReadSettings(std::string_view document, const Model& mod
 
   const Xml::Node* toneMap = root->Find("ToneMap");
   if (settings.mode == Mode::BlackAndWhite && toneMap &&
-      !ReadNumber(toneMap->TextOf("Threshold"), settings.threshold))
+      !ReadNumber(toneMap->TextOf("Threshold"), settings.threshold)) {
     return std::nullopt;
+  }
   return CanScan(model, settings) ? std::optional(settings) : std::nullopt;
 }
 
 std::string WriteSettings(const Settings& settings) {
   const ModeNames& names = *std::ranges::find(kModes, settings.mode, &ModeNames::mode);
   std::string elements;
-  for (const auto& [name, field] : kNumbers)
+  for (const auto& [name, field] : kNumbers) {
     elements += Element(std::string("scan:") + name, settings.*field);
+  }
   elements += Element("scan:Format", settings.jpeg ? "Jpeg" : "Raw") +
               Element("scan:ColorSpace", names.colourSpace) + Element("scan:BitDepth", names.bitDepth) +
               Element("scan:InputSource", settings.source == Source::Platen ? "Platen" : "Adf");

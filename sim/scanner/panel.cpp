@@ -74,8 +74,9 @@ std::optional<Response> CPanel::Serve(const Request& request) {
                                              Element("wus2:SupportsMultiItemScanFromPlaten", "true") +
                                              Element("wus2:UserActionTimeout", timeout));
   }
-  if (m_isSecondGeneration && path == "/WalkupScanToComp/WalkupScanToCompEvent" && !m_lastEvent.empty())
+  if (m_isSecondGeneration && path == "/WalkupScanToComp/WalkupScanToCompEvent" && !m_lastEvent.empty()) {
     return Xml::Document(NameOf("Event"), Element(NameOf("EventType"), m_lastEvent));
+  }
   return std::nullopt;
 }
 

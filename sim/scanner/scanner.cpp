@@ -159,8 +159,9 @@ Response CScanner::CreateJob(std::string_view document) {
 
 Response CScanner::ChangeJob(std::string_view document) {
   const std::optional<Xml::Node> root = Xml::Parse(document, "jobs:Job");
-  if (!root || root->TextOf("JobUrl") != m_job->Path() || root->TextOf("JobState") != "Canceled")
+  if (!root || root->TextOf("JobUrl") != m_job->Path() || root->TextOf("JobState") != "Canceled") {
     return {400};
+  }
   if (m_job->IsRunning()) m_job->EndPage(PageState::CanceledByClient, JobState::Canceled);
   return {200};
 }

@@ -92,9 +92,11 @@ std::string Escape(std::string_view text) {
 Response Document(std::string_view root, std::string_view content) {
   std::string element = Element(root, "\n" + std::string(content));
   std::string declarations;
-  for (const auto& [prefix, path] : kNamespacePaths)
-    if (element.find("<" + prefix + ":") != element.npos)
+  for (const auto& [prefix, path] : kNamespacePaths) {
+    if (element.find("<" + prefix + ":") != element.npos) {
       declarations += " xmlns:" + prefix + "=" + QuotedNamespace(prefix);
+    }
+  }
   element.insert(1 + root.size(), declarations);
   return {.headers = {{"Content-Type", "text/xml"}},
           .body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + element};
@@ -118,8 +120,9 @@ std::optional<Node> Parse(std::string_view document, std::string_view root) {
 
   const size_t colon = NameIn(*tag).find(':');
   const std::string attribute = colon == tag->npos ? "xmlns" : "xmlns:" + std::string(tag->substr(0, colon));
-  if (tag->find(attribute + "=" + QuotedNamespace(root.substr(0, root.find(':')))) == tag->npos)
+  if (tag->find(attribute + "=" + QuotedNamespace(root.substr(0, root.find(':')))) == tag->npos) {
     return std::nullopt;
+  }
   return TakeElement(*tag, document);
 }
 

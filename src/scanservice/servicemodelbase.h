@@ -67,8 +67,9 @@ public:
     if (!m_pIDevice) return trace.Return(E_SM_NOTINITIALIZED);
 
     RkDeviceManager::IDeviceFunction* function = nullptr;
-    if (m_pIDevice->HasFunction(kCurrentFunctionType))
+    if (m_pIDevice->HasFunction(kCurrentFunctionType)) {
       m_pIDevice->GetDeviceFunction(kCurrentFunctionType, &function);
+    }
     if (!function) return trace.Return(E_SM_FUNCTIONNOTAVAILABLE);
     name = function->GetFriendlyName();
     return S_OK;
@@ -177,8 +178,9 @@ private:
   HRESULT DiscoverResources(RkUtils::CProgressSteps& steps) {
     RK_TRACE_IN(trace, ScanService);
     HRESULT hr = m_pDataAdaptor->OpenSession(&steps, 0);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
       return trace.Fail(hr, L"Failed to open session with device for initialization, hr = %d", hr);
+    }
     if (!steps.StepDone()) return trace.Return(Error_Cancelled);
 
     hr = m_pDataAdaptor->Initialize(&steps);

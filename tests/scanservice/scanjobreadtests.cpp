@@ -63,8 +63,9 @@ TEST_F(ScanJobReadTest, OnlyTheFirstReadAndThoseAtTheEndAskTheDevice) {
   EXPECT_EQ(Read(size - 1).result, S_OK);
   EXPECT_EQ(Count("GET"), requests);
 
-  for (int again = 0; again < 2; ++again)
+  for (int again = 0; again < 2; ++again) {
     EXPECT_THAT(Read(), testing::FieldsAre(S_FALSE, testing::IsEmpty()));
+  }
 }
 
 TEST_F(ScanJobReadTest, APageThatWasNeverStoppedDoesNotReplaceTheNext) {

@@ -43,8 +43,9 @@ bool ReadList(const List& list, Items List::ItemType::*items, const CSchemaEnumM
               std::vector<Enum>& values) {
   if (!list.exists()) return false;
   const size_t before = values.size();
-  for (const auto& item : (list.first().*items).all())
+  for (const auto& item : (list.first().*items).all()) {
     mapper.MapSchemaToEnum(item.value(), values.emplace_back());
+  }
   return values.size() > before;
 }
 

@@ -132,8 +132,9 @@ HRESULT CScanDataAdaptor::ReadJob(const std::wstring& jobUrl, RefPtr<IXmlDocumen
   RK_TRACE(trace);
   jobState = FWJobState::None;
   HRESULT hr = m_pIXmlDocumentCache->GetDocument(ResourceType::kJob, jobUrl, document.put(), nullptr);
-  if (FAILED(hr))
+  if (FAILED(hr)) {
     return trace.Fail(hr, L"CScanDataAdaptor:: GetDocument of %s failed hr = 0x%08x", jobUrl, hr);
+  }
 
   hr = EvaluateJobState(document.get(), jobState);
   if (FAILED(hr)) trace.Error(L"CScanDataAdaptor:: EvaluateJobState failed hr = 0x%08x", hr);

@@ -38,8 +38,9 @@ HRESULT CScanJob::Initialize(IXmlDocumentFactory* documentFactory, IXmlDocumentC
   try {
     m_pScanDataAdaptor = MakeRef<CScanDataAdaptor>(documentCache, nullptr);
     HRESULT hr = m_pScanDataAdaptor->OpenSession(nullptr, 0);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
       return trace.Fail(hr, L"CScanJob::StartScan: failed to open the IO session, HR=0x%08X", hr);
+    }
     m_bSessionOpen = true;
 
     hr = m_pScanDataAdaptor->Initialize(nullptr);

@@ -72,8 +72,9 @@ HRESULT CScanJob::CreateFWJob() {
   RefPtr<IXmlDocument> settings;
   HRESULT hr =
       m_pScanDataAdaptor->GetScanSettingsPayload(m_pIXmlDocumentFactory.get(), m_settings, settings.put());
-  if (FAILED(hr))
+  if (FAILED(hr)) {
     return trace.Fail(hr, L"CScanJob::StartFirstPage: GetScanSettingsPayload failed 0x%08x", hr);
+  }
 
   ExchangeReadTimeout(kPostReadTimeoutMs);
   const auto sender = MakeRef<CXmlDocumentSender>();

@@ -16,8 +16,9 @@ HRESULT CScanJob::StopScan(bool* cancelled, bool waitForFlush) {
 void CScanJob::AbortScan() {
   RK_TRACE(trace);
   bool cancelled;
-  if (FAILED(StopScan(StopMode::Abort, cancelled)))
+  if (FAILED(StopScan(StopMode::Abort, cancelled))) {
     trace.Error(L"%s: StopScan failed.", L"CScanJob::AbortScan");
+  }
 }
 
 HRESULT CScanJob::StopScan(StopMode mode, bool& cancelled) noexcept {

@@ -16,8 +16,9 @@ WalkupScanClientInfo CWalkupScanDataAdaptorHelper::ReadClient(const Destination&
                                                               const Settings& settings) const {
   RK_TRACE(trace);
   WalkupScanClientInfo info;
-  if (ReadIfPresent(destination.Hostname, info.Hostname))
+  if (ReadIfPresent(destination.Hostname, info.Hostname)) {
     trace.Info(L"%S Hostname: %s", __func__, info.Hostname);
+  }
   ReadIfPresent(destination.Name, info.Name);
   if (ReadIfPresent(destination.ResourceURI, info.ResourceURI)) {
     trace.Info(L"%S ResourceURI: %s", __func__, info.ResourceURI);
@@ -152,8 +153,9 @@ HRESULT CWalkupScanDataAdaptorHelper::GetWalkupScanDestinationPayload(IXmlDocume
                                                                       const WalkupScanClientInfo& info,
                                                                       IXmlDocument** document) const {
   RK_TRACE(trace);
-  if (!factory)
+  if (!factory) {
     return trace.Fail(E_INVALIDARG, L"%S !pIXmlDocumentFactory failed 0x%X", __func__, E_INVALIDARG);
+  }
   if (m_eGeneration == WalkupGeneration::Unknown) return UnknownGeneration(trace);
 
   const bool first = m_eGeneration == WalkupGeneration::First;

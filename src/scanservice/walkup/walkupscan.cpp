@@ -61,8 +61,9 @@ HRESULT CWalkupScan::Initialize(RkDeviceManager::IDevice* device, IXmlDocumentFa
   try {
     for (const auto& [type, name] : kResources) {
       const HRESULT hr = cache->RegisterKnownResource(type);
-      if (FAILED(hr))
+      if (FAILED(hr)) {
         return trace.Fail(hr, L"Failed to register %s resource with the XML document cache.", name);
+      }
     }
 
     // Scanning does not depend on these capabilities, so only whoever asks for them learns of a bad value.
