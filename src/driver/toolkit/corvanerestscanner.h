@@ -159,6 +159,10 @@ private:
   bool m_bAdfScan = false;
   bool m_bSinglePage = false;
   std::optional<CBackSide> m_BackSide;
+  // Only a feeder page is cut at this length.
+  uint32_t m_dwPageLines = 0;
+  uint32_t m_dwLinesRead = 0;
+  uint32_t m_dwDeviceBytesPerLine = 0;
   bool m_bFrontPanelDuplex = false;
   ULONG m_dwFrontPanelScanCaps = 0;
   ULONG m_dwFrontPanelUserTimeout = 0;

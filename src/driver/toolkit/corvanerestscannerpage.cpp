@@ -54,7 +54,7 @@ STDMETHODIMP CCorvaneRestScanner::StartScan(ULONG session, ULONG* error) {
 }
 
 HRESULT CCorvaneRestScanner::StartPage(CToolkitCall& call, IScanJob& job, const ScanGeometry& area) {
-  SessionState& state = call.State();
+  const SessionState& state = call.State();
   call.Log(L"StartScan - Params: w=%d h=%d", state.m_ScanParams.dwWidth, state.m_ScanParams.dwLength);
   if (const HRESULT hr = SendRestParams(job, state, area); FAILED(hr)) {
     call.Log(L"StartScan - Failed SendRestParams - return hr=0x%08X", hr);
@@ -69,9 +69,9 @@ HRESULT CCorvaneRestScanner::StartPage(CToolkitCall& call, IScanJob& job, const 
   if (hr == S_FALSE) hr = E_SCAN_CANCELLED;
   if (FAILED(hr)) return call.Fail(MapRestError(*m_pLog, hr), hr);
 
-  state.m_dwPageLines = area.feederLines;
-  state.m_dwLinesRead = 0;
-  return job.get_BytesPerLine(&state.m_dwDeviceBytesPerLine);
+  m_dwPageLines = area.feederLines;
+  m_dwLinesRead = 0;
+  return job.get_BytesPerLine(&m_dwDeviceBytesPerLine);
 }
 
 // A failure ends the page.
@@ -81,10 +81,10 @@ HRESULT CCorvaneRestScanner::BufferBackSide(CToolkitCall& call, IScanJob& job, c
     EndPage(false);
   });
 
-  SessionState& state = call.State();
-  if (state.m_dwDeviceBytesPerLine == 0) return call.Refuse(CERR_UNKNOWN, L"Error: BytesPerLine is 0");
+  const SessionState& state = call.State();
+  if (m_dwDeviceBytesPerLine == 0) return call.Refuse(CERR_UNKNOWN, L"Error: BytesPerLine is 0");
   try {
-    m_BackSide.emplace(LineFormatOf(job, state.m_dwDeviceBytesPerLine, area),
+    m_BackSide.emplace(LineFormatOf(job, m_dwDeviceBytesPerLine, area),
                        UnitsToPixels(state.m_AdfCaps.dwMaximumHeight, state.m_ScanParams.wYResolution));
   } catch (const std::bad_alloc&) {
     return call.Refuse(CERR_OUT_OF_MEMORY, L"memory allocation failure for backside pages");
@@ -92,13 +92,13 @@ HRESULT CCorvaneRestScanner::BufferBackSide(CToolkitCall& call, IScanJob& job, c
   if (const HRESULT hr = ReceiveBackSide(call, *m_BackSide); FAILED(hr)) return hr;
 
   call.Log(L"Backside lines = %d", m_BackSide->ReceivedLines());
-  state.m_dwPageLines = m_BackSide->Crop(area.topLine, area.pixelHeight);
+  m_dwPageLines = m_BackSide->Crop(area.topLine, area.pixelHeight);
   abandon.Dismiss();
   return S_OK;
 }
 
 HRESULT CCorvaneRestScanner::ReceiveBackSide(CToolkitCall& call, CBackSide& page) {
-  const uint32_t bytesPerLine = call.State().m_dwDeviceBytesPerLine;
+  const uint32_t bytesPerLine = m_dwDeviceBytesPerLine;
   RkUtils::CDeadlineTimer silence(kBackSideSilenceMs);
   for (;;) {
     const std::span<BYTE> room = page.Room(kBackSideChunkLines);
@@ -138,7 +138,7 @@ STDMETHODIMP CCorvaneRestScanner::StopScan(ULONG session, ULONG* error) {
 
     // The device may still be sending when the host has all it asked for: a duplex sheet is scanned to its
     // end. Cutting that off would cancel the rest of the stack.
-    const bool hostHasPage = m_BackSide || state.m_dwLinesRead >= state.m_BufferInfo.dwPixelHeight;
+    const bool hostHasPage = m_BackSide || m_dwLinesRead >= state.m_BufferInfo.dwPixelHeight;
     const bool waitForFlush = hostHasPage && !m_bCancelReceived;
     const HRESULT hr = m_bPageOpen ? EndPage(waitForFlush) : S_OK;
 

@@ -35,7 +35,7 @@ STDMETHODIMP CCorvaneRestScanner::ReadScanEx(ULONG session, BYTE* buffer, ULONG 
   if (bytesRead) *bytesRead = 0;
   return Frame(session, error, {buffer, bytesRead}).WithLock([&](CToolkitCall& call) {
     const uint32_t hostLength = call.State().m_BufferInfo.dwBytesPerLine;
-    const uint32_t deviceLength = call.State().m_dwDeviceBytesPerLine;
+    const uint32_t deviceLength = m_dwDeviceBytesPerLine;
     if (hostLength == 0 || bytes % hostLength != 0) {
       return call.Refuse(CERR_INVALID_PARAMETER, L"%s mismatch scan lines", call.Name());
     }
@@ -51,22 +51,20 @@ STDMETHODIMP CCorvaneRestScanner::ReadScanEx(ULONG session, BYTE* buffer, ULONG 
 }
 
 HRESULT CCorvaneRestScanner::ReadLines(CToolkitCall& call, std::span<BYTE> buffer, ULONG& bytesRead) {
-  SessionState& state = call.State();
-  const uint32_t hostLength = state.m_BufferInfo.dwBytesPerLine;
-  const size_t deviceLength = state.m_dwDeviceBytesPerLine;
+  const uint32_t hostLength = call.State().m_BufferInfo.dwBytesPerLine;
+  const size_t deviceLength = m_dwDeviceBytesPerLine;
   const uint32_t linesAsked = buffer.size() / hostLength;
-  uint32_t lines = m_bAdfScan ? std::min(linesAsked, state.m_dwPageLines - state.m_dwLinesRead) : linesAsked;
+  uint32_t lines = m_bAdfScan ? std::min(linesAsked, m_dwPageLines - m_dwLinesRead) : linesAsked;
 
   HRESULT hr = S_OK;
   if (m_BackSide) {
-    for (uint32_t i = 0; i < lines; ++i)
-      m_BackSide->CopyLine(state.m_dwLinesRead + i, &buffer[i * deviceLength]);
+    for (uint32_t i = 0; i < lines; ++i) m_BackSide->CopyLine(m_dwLinesRead + i, &buffer[i * deviceLength]);
   } else {
     hr = ReadDeviceLines(call, buffer.data(), lines);
     if (FAILED(hr)) return hr;
   }
   SpreadLines(buffer.data(), lines, deviceLength, hostLength);
-  state.m_dwLinesRead += lines;
+  m_dwLinesRead += lines;
   bytesRead = lines * hostLength;
 
   const bool pageEnded = hr == S_FALSE || lines < linesAsked;
@@ -75,7 +73,7 @@ HRESULT CCorvaneRestScanner::ReadLines(CToolkitCall& call, std::span<BYTE> buffe
 
 // `lines` is how many are wanted, and afterwards how many came.
 HRESULT CCorvaneRestScanner::ReadDeviceLines(CToolkitCall& call, BYTE* buffer, uint32_t& lines) {
-  const uint32_t deviceLength = call.State().m_dwDeviceBytesPerLine;
+  const uint32_t deviceLength = m_dwDeviceBytesPerLine;
   call.Log(L"Starting m_pRestScan->ReadScan bytesRequesting=%d", lines * deviceLength);
   uint32_t bytes = 0;
   const HRESULT hr = m_pRestScan->ReadScan(buffer, lines * deviceLength, &bytes);

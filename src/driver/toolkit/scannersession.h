@@ -31,11 +31,6 @@ struct SessionState {
   ULONG m_dwCompressionLongevity = 0;
   ULONG m_dwJpegLevel = 0;
 
-  // The current page. Only a feeder page is cut at m_dwPageLines.
-  uint32_t m_dwPageLines = 0;
-  uint32_t m_dwLinesRead = 0;
-  uint32_t m_dwDeviceBytesPerLine = 0;
-
   Microsoft::WRL::ComPtr<IEventCallback> m_pIEventCallback;
   ULONG m_dwEventMask = 0;
 };
