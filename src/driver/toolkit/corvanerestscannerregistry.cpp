@@ -47,12 +47,14 @@ std::wstring SystemText(LSTATUS status) {
 }  // namespace
 
 bool CCorvaneRestScanner::IsValidStiIndex(const wchar_t* name) {
+  const CHRESULT2 tracer(m_pLog, L"CCorvaneRestScanner::IsValidStiIndex");
   const UniqueRegKey classKey = OpenImageClassKey(KEY_READ);
   UniqueRegKey deviceKey;
   return classKey && OpenKey(classKey.get(), name, deviceKey) == ERROR_SUCCESS;
 }
 
 bool CCorvaneRestScanner::FindMatchingIndex(const wchar_t* symbolicLink, std::wstring& index) {
+  const CHRESULT2 tracer(m_pLog, L"CCorvaneRestScanner::FindMatchingIndex");
   const UniqueRegKey classKey = OpenImageClassKey(KEY_ENUMERATE_SUB_KEYS);
   if (!classKey) {
     m_pLog->Logf(L"Error: unable to open imaging key");
