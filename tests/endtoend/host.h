@@ -41,6 +41,8 @@ class CHost {
 public:
   // Throws when the module will not make the object.
   CHost(HMODULE driver, std::wstring device);
+  CHost(Microsoft::WRL::ComPtr<IScanner> object, std::wstring device)
+      : m_device(std::move(device)), m_object(std::move(object)) {}
   CHost(const CHost&) = delete;
   ~CHost() { Close(); }
 
