@@ -25,6 +25,11 @@ Sim::Settings Area(Sim::Source source, Sim::Mode mode, bool jpeg = false) {
       .source = source, .mode = mode, .jpeg = jpeg, .left = 215, .top = 410, .width = 1003, .height = 1301};
 }
 
+// At 75 dots per inch none of its edges falls between two pixels.
+Sim::Settings UnevenArea(Sim::Source source) {
+  return {.source = source, .xResolution = 75, .yResolution = 75, .top = 7, .width = 1003, .height = 1303};
+}
+
 const std::vector<Sim::Sheet> kMixedSheets = {{1, 1500}, {3, 3300}, {5, 2100}};
 
 const PageCase kPageCases[] = {
@@ -42,6 +47,7 @@ const PageCase kPageCases[] = {
     {"FeederMixedLengths", Draft(Feeder, BlackAndWhite), kMixedSheets},
     {"FeederMixedLengthsJpeg", Draft(Feeder, Colour, true), kMixedSheets},
     {"FeederArea", Area(Feeder, Grey)},
+    {"FeederUnevenArea", UnevenArea(Feeder)},
     {"DuplexColour", Draft(Duplex)},
     {"DuplexGreyJpeg", Draft(Duplex, Grey, true)},
     {"DuplexBlackAndWhiteWithPaddingBits", {.source = Duplex, .mode = BlackAndWhite}},
@@ -49,6 +55,7 @@ const PageCase kPageCases[] = {
     {"DuplexMixedLengthsJpeg", Draft(Duplex, Colour, true), kMixedSheets},
     {"DuplexArea", Area(Duplex, Colour)},
     {"DuplexAreaJpeg", Area(Duplex, Colour, true)},
+    {"DuplexUnevenArea", UnevenArea(Duplex), Sim::Stack(1, 3301)},
     {"DuplexAreaOfTheLongestSheet", Area(Duplex, BlackAndWhite), Sim::Stack(1, 4200)},
 };
 

@@ -36,6 +36,12 @@ TEST_P(Mishaps, AreReportedAndCostOnlyThePageTheyStrike) {
 const MishapCase kMishapCases[] = {
     {"JamOnAFront", Draft(Duplex), 3, 400, Jam, CERR_ADF_JAMMED},
     {"JamOnAJpegBack", Draft(Duplex, Grey, true), 2, 400, Jam, CERR_ADF_JAMMED},
+    {"JamBelowTheAreaAskedFor",
+     {.source = Duplex, .mode = Grey, .height = 300},
+     1,
+     3000,
+     Jam,
+     CERR_ADF_JAMMED},
     {"MissedPick", Draft(Feeder), 2, 0, MissedPick, CERR_ADF_PICK_FAILED},
     {"CoverOpenedOnABack", Draft(Duplex, BlackAndWhite), 4, 100, CoverOpened, CERR_ADF_HATCH_OPEN},
     {"CancelAtThePanel", Draft(Platen), 1, 400, CancelAtPanel, CERR_CANCEL_PRESSED},
@@ -85,6 +91,17 @@ TEST_F(EndToEnd, StoppingHalfWayCancelsTheJobOnTheScanner) {
   EXPECT_EQ(host.Call(&IScanner::StopScan), (Outcome{E_FAIL, CERR_CANCEL_PRESSED}));
   EXPECT_EQ(device.scanner.LastJobState(), Sim::JobState::Canceled);
   ExpectGoodScan(Draft(Platen));
+}
+
+TEST_F(EndToEnd, APageThatIsNeverReadDoesNotLeaveTheScannerBusy) {
+  ASSERT_EQ(host.Configure(Draft(Platen)), kSuccess);
+  ASSERT_EQ(host.Call(&IScanner::StartScan), kSuccess);
+  EXPECT_TRUE(host.Call(&IScanner::StopScan).Failed());
+  EXPECT_EQ(device.scanner.LastJobState(), Sim::JobState::Canceled);
+
+  ASSERT_EQ(host.Call(&IScanner::StartScan), kSuccess);
+  ASSERT_EQ(host.Close(), kSuccess);
+  EXPECT_EQ(device.scanner.LastJobState(), Sim::JobState::Canceled);
 }
 
 TEST_F(EndToEnd, UnpluggingFailsThePageAndTheSameSessionScansAfterReplugging) {
