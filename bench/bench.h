@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/timing.h"
@@ -28,7 +30,20 @@ double CpuMilliseconds(Work work) {
   return 1000 * BestSeconds(CpuSeconds, work);
 }
 
+double WallMilliseconds();
+
+// The lowest figure that each of the two gives. They take turns, so that both meet the same machine.
+template <class Measured, class Yardstick>
+std::pair<double, double> BestInTurn(int rounds, Measured measured, Yardstick yardstick) {
+  std::pair best{measured(), yardstick()};
+  while (--rounds > 0) best = {std::min(best.first, measured()), std::min(best.second, yardstick())};
+  return best;
+}
+
 // Each adds its rows to the table, or throws if the work it measures goes wrong. main.cpp lists them.
 void MeasureImagePipe(Table& table);
+void MeasurePages(Table& table);
+void MeasureTraceScope(Table& table);
+void MeasureMemory(Table& table);
 
 }  // namespace Bench

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "bench/bench.h"
+#include "tests/support/childprocess.h"
 
 namespace Bench {
 
@@ -19,10 +20,20 @@ double CpuSeconds() {
   return seconds(kernel) + seconds(user);
 }
 
+double WallMilliseconds() {
+  LARGE_INTEGER count, frequency;
+  QueryPerformanceCounter(&count);
+  QueryPerformanceFrequency(&frequency);
+  return 1000.0 * count.QuadPart / frequency.QuadPart;
+}
+
 namespace {
 
 constexpr void (*kMeasurements[])(Table&) = {
     MeasureImagePipe,
+    MeasurePages,
+    MeasureTraceScope,
+    MeasureMemory,
 };
 
 bool IsWithinLimit(const Row& row) {
@@ -41,7 +52,9 @@ void Print(const Table& table) {
 }  // namespace
 }  // namespace Bench
 
-int main() try {
+int main(int argc, char** argv) try {
+  if (const auto exitCode = Test::RunChildRole(argc, argv)) return *exitCode;
+
   Bench::Table table;
   for (const auto measure : Bench::kMeasurements) measure(table);
   Bench::Print(table);

@@ -1,0 +1,158 @@
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+
+#include "bench/barereader.h"
+#include "bench/bench.h"
+#include "bench/streaminghost.h"
+#include "tests/imagepipe/pagedecoder.h"
+
+namespace Bench {
+namespace {
+
+// Before a request the driver listens for stale data for 100 ms, and waits as long again before it cancels
+// that read.
+constexpr double kDrainMs = 200;
+
+constexpr double kRawLimit = 1 / 0.8;
+constexpr double kJpegLimit = 1.25;
+constexpr double kSmallPageLimit = 1.1;
+
+constexpr int kLargePageRounds = 9;
+constexpr int kSmallPageRounds = 3;
+
+// Notes when the next page starts to leave the channel. It must outlive that page's request.
+class CFirstByte {
+public:
+  explicit CFirstByte(Sim::CChannel& channel) : m_channel(channel) {
+    channel.Strike({.method = "GET", .targetPrefix = Sim::kScanJobsPath}, Sim::Trouble::Call([this] {
+                     m_channel.ClearRequests();
+                     m_time = WallMilliseconds();
+                   }));
+  }
+
+  double MillisecondsSince() const { return WallMilliseconds() - m_time; }
+  size_t RequestsSince() const { return m_channel.Requests().size(); }
+
+private:
+  Sim::CChannel& m_channel;
+  std::atomic<double> m_time = 0;
+};
+
+// Has the scanner send the page from memory from now on, and sees once that it arrives right.
+void Prepare(Test::CRig& rig, const Sim::Settings& settings, const Sim::Bytes& page) {
+  rig.device.scanner.SendFromMemory(page);
+  const Test::JobResult job = rig.host.Scan(settings);
+  Require(job.outcome);
+  const std::string fault = Test::FindWrongPage(job.pages, {Sim::Side{}}, settings);
+  if (!fault.empty()) throw std::runtime_error(fault);
+}
+
+// From the first byte that the scanner sends to the last line in the host's buffer. Once a JPEG stream has
+// ended the driver asks how the page went, before the last lines; the drains of those requests are left out.
+double TimeThroughDriver(Test::CRig& rig, Sim::Bytes& band) {
+  const CFirstByte firstByte(rig.device.channel);
+  Require(rig.host.Call(&IScanner::StartScan));
+  StreamPage(rig.host, band);
+  const double elapsed = firstByte.MillisecondsSince();
+  const double drains = kDrainMs * firstByte.RequestsSince();
+  Require(rig.host.Call(&IScanner::StopScan));
+  return elapsed - drains;
+}
+
+Row MeasureRawPage(Test::CRig& rig) {
+  const Sim::Bytes page = Sim::Encode({}, kLargePage);
+  Prepare(rig, kLargePage, page);
+  Sim::Bytes band = MakeBand(kLargePage);
+
+  // The driver keeps its channel open between pages, so the bare reader has a twin that sends the same.
+  Sim::CChannel twin([&](const Sim::Request&, Sim::IReply& reply) {
+    reply.Begin(200, {}, std::nullopt);
+    reply.Write({reinterpret_cast<const char*>(page.data()), page.size()});
+    reply.Flush();
+  });
+  CBareReader reader(twin.Path());
+  const auto timeBareReader = [&] {
+    const CFirstByte firstByte(twin);
+    reader.Get(Sim::kScanJobsPath, page.size());
+    return firstByte.MillisecondsSince();
+  };
+
+  const auto [driver, bare] = BestInTurn(
+      kLargePageRounds, [&] { return TimeThroughDriver(rig, band); }, timeBareReader);
+  return {"Read a raw 5100 x 6600 colour page", "a bare reader", driver, bare, kRawLimit};
+}
+
+double TimePipeAlone(const Sim::Bytes& stream, const Sim::Settings& settings) {
+  using namespace RkImagePipeline::Testing;
+  const PageOptions options;
+  size_t bytes = 0;
+  const double start = WallMilliseconds();
+  Pump(*MakePipe(options), stream, options, [&](auto piece) { bytes += piece.size(); });
+  if (bytes != PageBytes(settings)) throw std::runtime_error("the scanner's page did not decode");
+  return WallMilliseconds() - start;
+}
+
+Row MeasureJpegPage(Test::CRig& rig) {
+  Sim::Settings settings = kLargePage;
+  settings.jpeg = true;
+  const Sim::Bytes stream = Sim::Encode({}, settings);
+  Prepare(rig, settings, stream);
+  Sim::Bytes band = MakeBand(settings);
+
+  const auto [driver, pipe] = BestInTurn(
+      kLargePageRounds, [&] { return TimeThroughDriver(rig, band); },
+      [&] { return TimePipeAlone(stream, settings); });
+  return {"Read it as JPEG, less the drains", "the image pipe alone", driver, pipe, kJpegLimit};
+}
+
+struct Step {
+  std::string_view method, targetPrefix;
+};
+
+constexpr Step kConversation[] = {
+    {"GET", Sim::kStatusPath},     // Is the scanner idle?
+    {"POST", Sim::kScanJobsPath},  // The settings.
+    {"GET", Sim::kJobListPath},    // The page is announced,
+    {"GET", Sim::kJobListPath},    // and then it is ready.
+    {"GET", Sim::kScanJobsPath},   // Its data.
+    {"GET", Sim::kJobListPath},    // How did it end?
+};
+
+bool IsStep(const Sim::Request& request, const Step& step) {
+  return request.method == step.method && request.target.starts_with(step.targetPrefix);
+}
+
+double TimeSmallPage(Test::CRig& rig) {
+  rig.device.channel.ClearRequests();
+  Sim::Image page;
+  const double start = WallMilliseconds();
+  Require(rig.host.ScanPage(page));
+  const double elapsed = WallMilliseconds() - start;
+  if (!std::ranges::equal(rig.device.channel.Requests(), kConversation, IsStep)) {
+    throw std::runtime_error("a small page took other requests than the protocol's");
+  }
+  return elapsed;
+}
+
+Row MeasureSmallPage(Test::CRig& rig) {
+  const Sim::Settings settings{.xResolution = 75, .yResolution = 75, .width = 600, .height = 600};
+  Prepare(rig, settings, Sim::Encode({}, settings));
+
+  const auto [driver, drains] = BestInTurn(
+      kSmallPageRounds, [&] { return TimeSmallPage(rig); },
+      [] { return kDrainMs * std::size(kConversation); });
+  return {"A small page, StartScan to StopScan", "the protocol's drains", driver, drains, kSmallPageLimit};
+}
+
+}  // namespace
+
+void MeasurePages(Table& table) {
+  Test::CRig rig({}, Test::Clock::Real);
+  Require(rig.host.Open());
+  table.push_back(MeasureRawPage(rig));
+  table.push_back(MeasureJpegPage(rig));
+  table.push_back(MeasureSmallPage(rig));
+}
+
+}  // namespace Bench
