@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <devguid.h>
 
 #include "devicemanager/tree/devnodemanager.h"
