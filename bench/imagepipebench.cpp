@@ -34,8 +34,9 @@ Row MeasurePage(const std::string& name) {
 }  // namespace
 
 void MeasureImagePipe(Table& table) {
-  table.push_back(MeasurePage("colour"));
-  table.push_back(MeasurePage("grey"));
+  for (const char* name : {"colour", "grey", "tinted colour", "tinted grey"}) {
+    table.push_back(MeasurePage(name));
+  }
 }
 
 }  // namespace Bench

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/timing.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int kQuality = 85;
 
 // The library's default for colour is 4:2:0.
-std::vector<uint8_t> EncodePage(J_COLOR_SPACE colourSpace) {
+std::vector<uint8_t> EncodePage(Paper paper, J_COLOR_SPACE colourSpace) {
   jpeg_error_mgr errors;
   jpeg_compress_struct encoder;
   encoder.err = jpeg_std_error(&errors);
@@ -42,7 +43,7 @@ std::vector<uint8_t> EncodePage(J_COLOR_SPACE colourSpace) {
   jpeg_start_compress(&encoder, TRUE);
   std::vector<uint8_t> row(3 * kPageWidth);
   for (int y = 0; y < kPageHeight; ++y) {
-    DrawRow(y, row);
+    DrawRow(paper, y, row);
     JSAMPROW samples = row.data();
     jpeg_write_scanlines(&encoder, &samples, 1);
   }
@@ -92,6 +93,16 @@ bool Measure(const std::string& name, const std::vector<uint8_t>& stream) {
 }  // namespace Bench
 
 int main() {
-  const auto colour = Bench::EncodePage(JCS_YCbCr), grey = Bench::EncodePage(JCS_GRAYSCALE);
-  return Bench::Measure("colour", colour) && Bench::Measure("grey", grey) ? EXIT_SUCCESS : EXIT_FAILURE;
+  using namespace Bench;
+  // Everything is encoded first, so that the two decoders are timed as close together as can be.
+  const std::pair<std::string, std::vector<uint8_t>> pages[] = {
+      {"colour", EncodePage(Paper::White, JCS_YCbCr)},
+      {"grey", EncodePage(Paper::White, JCS_GRAYSCALE)},
+      {"tinted colour", EncodePage(Paper::Tinted, JCS_YCbCr)},
+      {"tinted grey", EncodePage(Paper::Tinted, JCS_GRAYSCALE)},
+  };
+  for (const auto& [name, stream] : pages) {
+    if (!Measure(name, stream)) return EXIT_FAILURE;
+  }
+  return EXIT_SUCCESS;
 }

@@ -9,7 +9,12 @@ namespace Bench {
 inline constexpr int kPageWidth = 5100;
 inline constexpr int kPageHeight = 6600;
 
-// Draws one RGB row of a page of text around a photograph, with the slight noise of a scanner's sensor.
-void DrawRow(int y, std::span<uint8_t> row);
+enum class Paper {
+  White,   // Neutral and even, with the slight noise of a good sensor.
+  Tinted,  // Cream, mottled and grainy, with more noise and with colour fringes around the letters.
+};
+
+// Draws one RGB row of a page of text around a photograph.
+void DrawRow(Paper paper, int y, std::span<uint8_t> row);
 
 }  // namespace Bench
