@@ -9,7 +9,7 @@
 namespace RkImagePipeline {
 namespace {
 
-constexpr int32_t kColorPixelBits = 24;
+constexpr int32_t kColourPixelBits = 24;
 constexpr float kDefaultGamma = 2.2f;
 constexpr int kMaxGammaSlope = 4;
 
@@ -38,7 +38,7 @@ CConvertColorSpaceTransform::CConvertColorSpaceTransform()
     : CTransform(TransformKind::ConvertColorSpace), m_gamma(BuildGammaTable(1.0f)) {}
 
 IpResult CConvertColorSpaceTransform::SetDefaultInputTraits(const IMAGE_TRAITS& traits) {
-  if (traits.iPixelBits > kColorPixelBits || traits.lRowPixels < 1) return IP_FAILED;
+  if (traits.iPixelBits > kColourPixelBits || traits.lRowPixels < 1) return IP_FAILED;
 
   m_traits = traits;
   return IP_DONE;
@@ -95,7 +95,7 @@ uint32_t CConvertColorSpaceTransform::RowSize() const {
 
 bool CConvertColorSpaceTransform::ConvertRow(std::span<const uint8_t> input,
                                              std::span<uint8_t> output) const {
-  if (m_traits.iPixelBits < kColorPixelBits) {
+  if (m_traits.iPixelBits < kColourPixelBits) {
     std::copy(input.begin(), input.end(), output.begin());
     return true;
   }

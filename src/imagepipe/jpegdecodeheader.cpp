@@ -46,8 +46,9 @@ bool CJPEGDecodeTransform::ParseSegments(CByteReader& reader) {
   if (NextMarker(reader) != Marker::Soi) return false;
 
   HeaderStep step = HeaderStep::Continue;
-  while (step == HeaderStep::Continue && !reader.HasOverrun())
+  while (step == HeaderStep::Continue && !reader.HasOverrun()) {
     step = ParseSegment(NextMarker(reader), reader);
+  }
   return step == HeaderStep::Complete && !reader.HasOverrun();
 }
 

@@ -66,8 +66,9 @@ IpResult CJPEGDecodeTransform::Convert(std::optional<std::span<const uint8_t>> i
   m_inputPosition += transfer.used;
   transfer.nextInputPosition = m_inputPosition;
 
-  if (m_rowsPending)
+  if (m_rowsPending) {
     return WriteRow(output, transfer) ? result | IP_ROW_CONSUMED | IP_ROW_PRODUCED : IP_FAILED;
+  }
   return input ? result : EndPage();
 }
 

@@ -92,8 +92,9 @@ Coefficients RandomBlock(std::mt19937& random) {
   const int limit = (2 << random() % 14) - 1;
   const auto value = [&](int bound) { return static_cast<int>(random() % (2 * bound + 1)) - bound; };
   Coefficients coefficients{value(std::max(limit, 128))};
-  for (int count = (1 << random() % 9) - 1; count > 0; --count)
+  for (int count = (1 << random() % 9) - 1; count > 0; --count) {
     coefficients[1 + random() % 63] = value(limit);
+  }
   return coefficients;
 }
 
