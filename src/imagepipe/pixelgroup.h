@@ -1,13 +1,11 @@
 #pragma once
 
-#include <emmintrin.h>
-
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 
-// Compilers do not vectorise a stride of three bytes for SSE2, so such pixels are moved in and out of vectors
-// here, sixteen at a time. Neighbours travel in pairs, because two pixels are three whole words.
+#include "imagepipe/vectors.h"
 
 namespace RkImagePipeline {
 
@@ -18,42 +16,51 @@ inline constexpr size_t kGroupBytes = kGroupPixels * kColourPixelBytes;
 // How many bytes behind a group StoreGroup overwrites.
 inline constexpr size_t kGroupOverrun = 2;
 
-using Words = int16_t __attribute__((vector_size(16)));
+// Sixteen pixels of three bytes. Neighbours travel in pairs, because two pixels are three whole words: each
+// vector holds the same word of all eight pairs.
+struct PixelGroup {
+  Words first, second, third;
+};
 
-// Gives six vectors, one for each byte of a pair of pixels, with that byte in the low half of each word.
-inline std::array<Words, 6> LoadGroup(const uint8_t* pixels) {
-  const auto high = [](__m128i bytes) { return _mm_shuffle_epi32(bytes, _MM_SHUFFLE(3, 2, 3, 2)); };
-  const auto eight = [pixels](size_t index) { return _mm_loadu_si64(pixels + 8 * index); };
-
-  // A riffle of the 48 bytes doubles each position modulo 47. Three of them turn a stride of 6 into one of 1.
-  const __m128i a1 = _mm_unpacklo_epi8(eight(0), eight(3));
-  const __m128i b1 = _mm_unpacklo_epi8(eight(1), eight(4));
-  const __m128i c1 = _mm_unpacklo_epi8(eight(2), eight(5));
-  const __m128i a2 = _mm_unpacklo_epi8(a1, high(b1));
-  const __m128i b2 = _mm_unpacklo_epi8(high(a1), c1);
-  const __m128i c2 = _mm_unpacklo_epi8(b1, high(c1));
-  const __m128i a3 = _mm_unpacklo_epi8(a2, high(b2));
-  const __m128i b3 = _mm_unpacklo_epi8(high(a2), c2);
-  const __m128i c3 = _mm_unpacklo_epi8(b2, high(c2));
-
-  const __m128i zero = _mm_setzero_si128();
-  return {Words(_mm_unpacklo_epi8(a3, zero)), Words(_mm_unpackhi_epi8(a3, zero)),
-          Words(_mm_unpacklo_epi8(b3, zero)), Words(_mm_unpackhi_epi8(b3, zero)),
-          Words(_mm_unpacklo_epi8(c3, zero)), Words(_mm_unpackhi_epi8(c3, zero))};
+inline Words LoadWords(const uint8_t* bytes) {
+  Words words;
+  std::memcpy(&words, bytes, sizeof words);
+  return words;
 }
 
-// Stores eight pairs of pixels, given the first, the second and the third word of each.
-inline void StoreGroup(uint8_t* pixels, __m128i first, __m128i second, __m128i third) {
-  const auto storeTwoPairs = [pixels](size_t pair, __m128i padded) {
-    _mm_storeu_si64(pixels + 6 * pair, padded);
-    _mm_storeh_pi(reinterpret_cast<__m64*>(pixels + 6 * (pair + 1)), _mm_castsi128_ps(padded));
+// Takes words from the lower halves of two vectors in turn.
+inline Words Zip(Words a, Words b) {
+  return __builtin_shufflevector(a, b, 0, 8, 1, 9, 2, 10, 3, 11);
+}
+
+inline Words UpperHalf(Words words) {
+  return Words(__builtin_shufflevector(Dwords(words), Dwords(words), 2, 3, 2, 3));
+}
+
+inline PixelGroup LoadGroup(const uint8_t* pixels) {
+  // A riffle of the 24 words doubles each position modulo 23. Three of them turn a stride of 3 into one of 1.
+  const auto riffle = [](const PixelGroup& group) {
+    const auto& [a, b, c] = group;
+    return PixelGroup{Zip(a, UpperHalf(b)), Zip(UpperHalf(a), c), Zip(b, UpperHalf(c))};
   };
-  const __m128i frontLow = _mm_unpacklo_epi16(first, second), backLow = _mm_unpacklo_epi16(third, third);
-  const __m128i frontHigh = _mm_unpackhi_epi16(first, second), backHigh = _mm_unpackhi_epi16(third, third);
-  storeTwoPairs(0, _mm_unpacklo_epi32(frontLow, backLow));
-  storeTwoPairs(2, _mm_unpackhi_epi32(frontLow, backLow));
-  storeTwoPairs(4, _mm_unpacklo_epi32(frontHigh, backHigh));
-  storeTwoPairs(6, _mm_unpackhi_epi32(frontHigh, backHigh));
+  return riffle(riffle(riffle({LoadWords(pixels), LoadWords(pixels + 16), LoadWords(pixels + 32)})));
+}
+
+// Each pair is stored with a fourth word, which the next pair overwrites.
+inline void StoreGroup(const PixelGroup& group, uint8_t* pixels) {
+  const auto storeTwoPairs = [&pixels](Dwords padded) {
+    for (const uint64_t pair : {Qwords(padded)[0], Qwords(padded)[1]}) {
+      std::memcpy(pixels, &pair, sizeof pair);
+      pixels += 2 * kColourPixelBytes;
+    }
+  };
+  const auto storeFourPairs = [&](Words first, Words second, Words third) {
+    const auto front = Dwords(Zip(first, second)), back = Dwords(Zip(third, third));
+    storeTwoPairs(__builtin_shufflevector(front, back, 0, 4, 1, 5));
+    storeTwoPairs(__builtin_shufflevector(front, back, 2, 6, 3, 7));
+  };
+  storeFourPairs(group.first, group.second, group.third);
+  storeFourPairs(UpperHalf(group.first), UpperHalf(group.second), UpperHalf(group.third));
 }
 
 }  // namespace RkImagePipeline

@@ -1,6 +1,8 @@
 #include "imagepipe/ycbcr.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "imagepipe/pixelgroup.h"
 
@@ -18,67 +20,72 @@ constexpr double kGreenLossFromCb = 0.344228;
 constexpr double kGreenLossFromCr = 0.717202;
 
 // The product, rounded down, of values and a factor below 0.5.
-Words Multiply(Words values, double factor) {
-  return Words(_mm_mulhi_epi16(__m128i(values), _mm_set1_epi16(static_cast<int16_t>(factor * 65536))));
+SignedWords Multiply(SignedWords values, double factor) {
+  const auto fixedPoint = static_cast<int16_t>(factor * 65536);
+  auto words = std::bit_cast<std::array<int16_t, kGroupPixels / 2>>(values);
+  // The loop becomes a single instruction, unless it is unrolled first.
+#pragma GCC unroll 1
+  for (int16_t& word : words) word = static_cast<int16_t>(word * fixedPoint >> 16);
+  return std::bit_cast<SignedWords>(words);
 }
 
 // The product, rounded to the nearest whole number.
-Words Rounded(Words chroma, double factor) {
+SignedWords Rounded(SignedWords chroma, double factor) {
   return (Multiply(chroma * 16, factor / 4) + 2) >> 2;
 }
 
 // The product in sixteenths, truncated towards zero.
-Words Sixteenths(Words chroma, double factor, int16_t scale) {
+SignedWords Sixteenths(SignedWords chroma, double factor, int16_t scale) {
   return Multiply(chroma * scale, factor * 16 / scale) - (chroma >> 15);
 }
 
-bool IsZero(Words values) {
-  return _mm_movemask_epi8(__m128i(values != 0)) == 0;
-}
-
-struct Rgb {
-  Words red, green, blue;
+// What the chroma adds to the luminance.
+struct Offsets {
+  SignedWords red, green, blue;
 };
 
-[[gnu::always_inline]] inline Rgb ToRgb(Words y, Words cb, Words cr) {
-  const Words greenLoss = Sixteenths(cb, kGreenLossFromCb, 16) + Sixteenths(cr, kGreenLossFromCr, 32);
-  return {y + Rounded(cr, kRedFromCr), y + ((8 - greenLoss) >> 4), y + Rounded(cb, kBlueFromCb)};
+Offsets OffsetsFor(Words cbSamples, Words crSamples) {
+  const SignedWords cb = SignedWords(cbSamples) - kNeutral, cr = SignedWords(crSamples) - kNeutral;
+  const SignedWords greenLoss = Sixteenths(cb, kGreenLossFromCb, 16) + Sixteenths(cr, kGreenLossFromCr, 32);
+  return {Rounded(cr, kRedFromCr), (8 - greenLoss) >> 4, Rounded(cb, kBlueFromCb)};
 }
 
-// Limits two levels to a byte each and makes a word of them.
-__m128i ToSamples(Words low, Words high) {
-  const __m128i samples = _mm_packus_epi16(__m128i(low), __m128i(high));
-  return _mm_unpacklo_epi8(samples, _mm_shuffle_epi32(samples, _MM_SHUFFLE(3, 2, 3, 2)));
+Words Sample(Words luminance, SignedWords offset) {
+  const SignedWords level = SignedWords(luminance) + offset, black{}, white = black + 255;
+  const SignedWords notBelowBlack = level > black ? level : black;
+  return Words(notBelowBlack < white ? notBelowBlack : white);
 }
 
-[[gnu::always_inline]] inline void ConvertGroup(const uint8_t* input, uint8_t* output) {
-  const auto bytes = LoadGroup(input);
-  const Words leftY = bytes[0], leftCb = bytes[1] - kNeutral, leftCr = bytes[2] - kNeutral;
-  const Words rightY = bytes[3], rightCb = bytes[4] - kNeutral, rightCr = bytes[5] - kNeutral;
+bool IsZero(Words values) {
+  return (Qwords(values)[0] | Qwords(values)[1]) == 0;
+}
 
-  // Paper and black text, and so most of a page, have no colour.
-  if (IsZero(leftCb | leftCr | rightCb | rightCr)) {
-    return StoreGroup(output, __m128i(leftY | leftY << 8), __m128i(leftY | rightY << 8),
-                      __m128i(rightY | rightY << 8));
-  }
+PixelGroup ToRgb(const PixelGroup& group) {
+  const Words leftY = group.first & 0xFF, leftCb = group.first >> 8, leftCr = group.second & 0xFF;
+  const Words rightY = group.second >> 8, rightCb = group.third & 0xFF, rightCr = group.third >> 8;
 
-  const Rgb left = ToRgb(leftY, leftCb, leftCr), right = ToRgb(rightY, rightCb, rightCr);
-  StoreGroup(output, ToSamples(left.red, left.green), ToSamples(left.blue, right.red),
-             ToSamples(right.green, right.blue));
+  // On a subsampled page neighbours share their chroma.
+  const Offsets left = OffsetsFor(leftCb, leftCr);
+  const Offsets right = IsZero((leftCb ^ rightCb) | (leftCr ^ rightCr)) ? left : OffsetsFor(rightCb, rightCr);
+
+  return {Sample(leftY, left.red) | Sample(leftY, left.green) << 8,
+          Sample(leftY, left.blue) | Sample(rightY, right.red) << 8,
+          Sample(rightY, right.green) | Sample(rightY, right.blue) << 8};
 }
 
 }  // namespace
 
-void ConvertYCbCrToRgb(std::span<const uint8_t> input, std::span<uint8_t> output) {
+// Everything is inlined here so that a group stays in registers.
+[[gnu::flatten]] void ConvertYCbCrToRgb(std::span<const uint8_t> input, std::span<uint8_t> output) {
   size_t done = 0;
   for (; done + kGroupBytes + kGroupOverrun <= input.size(); done += kGroupBytes) {
-    ConvertGroup(&input[done], &output[done]);
+    StoreGroup(ToRgb(LoadGroup(&input[done])), &output[done]);
   }
 
   const auto rest = input.subspan(done);
   std::array<uint8_t, kGroupBytes + kGroupOverrun> group{};
   std::ranges::copy(rest, group.begin());
-  ConvertGroup(group.data(), group.data());
+  StoreGroup(ToRgb(LoadGroup(group.data())), group.data());
   std::copy_n(group.begin(), rest.size(), output.subspan(done).begin());
 }
 

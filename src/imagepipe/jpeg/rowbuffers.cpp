@@ -1,7 +1,6 @@
 #include "imagepipe/jpeg/rowbuffers.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "imagepipe/pixelgroup.h"
 
@@ -18,14 +17,9 @@ void DoubleSamples(const uint8_t* source, size_t count, uint8_t* __restrict targ
   for (size_t x = 0; x < count; ++x) target[2 * x] = target[2 * x + 1] = source[x];
 }
 
-void InterleaveGroup(const uint8_t* first, const uint8_t* second, const uint8_t* third, uint8_t* output) {
-  using Pairs = uint16_t __attribute__((vector_size(kGroupPixels)));
-  Pairs a, b, c;
-  std::memcpy(&a, first, sizeof a);
-  std::memcpy(&b, second, sizeof b);
-  std::memcpy(&c, third, sizeof c);
-  StoreGroup(output, __m128i((a & 0x00FF) | b << 8), __m128i((c & 0x00FF) | (a & 0xFF00)),
-             __m128i(b >> 8 | (c & 0xFF00)));
+// Each word holds one component of two neighbouring pixels.
+PixelGroup Interleave(Words a, Words b, Words c) {
+  return {(a & 0x00FF) | b << 8, (c & 0x00FF) | (a & 0xFF00), b >> 8 | (c & 0xFF00)};
 }
 
 }  // namespace
@@ -69,8 +63,8 @@ void CRowBuffers::WriteRow(size_t line, std::span<uint8_t> output) {
 const uint8_t* CRowBuffers::FullWidthLine(Plane& plane, size_t line) const {
   const size_t across = plane.component.horizontalFactor;
   const size_t down = plane.component.verticalFactor;
-  const size_t sourceLine =
-      line / m_maxVerticalFactor * down + std::min(line % m_maxVerticalFactor, down - 1);
+  const size_t lineInGroup = line % m_maxVerticalFactor;
+  const size_t sourceLine = line / m_maxVerticalFactor * down + std::min(lineInGroup, down - 1);
   const uint8_t* source = &plane.samples[sourceLine * plane.stride];
   if (across == m_maxHorizontalFactor) return source;
 
@@ -98,7 +92,8 @@ void CRowBuffers::WriteInterleavedRow(size_t line, uint8_t* output) {
   size_t x = 0;
   // The plain loop is left at least one pixel, with which it covers the overrun of the last group.
   for (; count == kColourPixelBytes && x + kGroupPixels < width; x += kGroupPixels) {
-    InterleaveGroup(lines[0] + x, lines[1] + x, lines[2] + x, output + x * count);
+    StoreGroup(Interleave(LoadWords(lines[0] + x), LoadWords(lines[1] + x), LoadWords(lines[2] + x)),
+               output + x * count);
   }
   for (; x < width; ++x) {
     for (size_t c = 0; c < count; ++c) output[x * count + c] = lines[c][x];
