@@ -67,6 +67,7 @@ const uint8_t* CRowBuffers::FullWidthLine(Plane& plane, size_t line) const {
   const size_t sourceLine = line / m_maxVerticalFactor * down + std::min(lineInGroup, down - 1);
   const uint8_t* source = &plane.samples[sourceLine * plane.stride];
   if (across == m_maxHorizontalFactor) return source;
+  if (lineInGroup >= down) return plane.widenedLine.data();  // The line before had the same source.
 
   uint8_t* target = plane.widenedLine.data();
   if (m_maxHorizontalFactor == 2) {

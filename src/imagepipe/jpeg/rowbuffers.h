@@ -23,7 +23,7 @@ public:
   size_t RowSize() const;
   size_t LinesPerRow() const { return m_rawForm ? m_maxVerticalFactor : 1; }
 
-  // Writes the row that begins at the given line of the MCUs.
+  // Writes the row that begins at the given line of the MCUs. Rows must be asked for in order.
   void WriteRow(size_t line, std::span<uint8_t> output);
 
 private:
