@@ -15,6 +15,8 @@ using RkLogging::LogFlag::kDebug;
 
 constexpr DWORD kCancelTimeout = 60000;
 constexpr DWORD kDestructionTimeout = 5000;
+// More than any page has. The owner waits for the end of what is discarded, so it must have one.
+constexpr uint64_t kMostBytesDiscarded = UINT32_MAX;
 
 // Cancels an operation, even in the middle of a read, once another thread has raised the flag.
 class CAbortSink : public RkUtils::IProgressSink {
@@ -48,6 +50,7 @@ HRESULT CBufferedHTTPTransaction::Initialize(IDeviceConnection* connection) {
   m_worker.Join();
   m_pReadBuffer = nullptr;
   m_readIndex = m_fillIndex = 0;
+  m_bytesDiscarded = 0;
   m_cancelled = m_discard = false;
   m_cancelEvent.reset();
 
@@ -193,7 +196,12 @@ bool CBufferedHTTPTransaction::HTTPClientCallback(ContentBuffer* content, void* 
 bool CBufferedHTTPTransaction::Callback(ContentBuffer& content) {
   RK_TRACE(trace);
   const bool keep = !m_discard && HTTPStatus::IsSuccess(m_pIHTTPClient->GetStatusCode());
-  if (keep) m_buffers[m_fillIndex].fill = content.bytes;
+  if (keep) {
+    m_buffers[m_fillIndex].fill = content.bytes;
+  } else if (m_bytesDiscarded += content.bytes; m_bytesDiscarded > kMostBytesDiscarded) {
+    trace.Error(L"The device does not stop sending the page");
+    return false;
+  }
   const bool full = keep && content.bytes == content.size;
 
   if (m_cancelled || (full && !AdvanceToEmptyBuffer())) {

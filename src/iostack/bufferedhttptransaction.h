@@ -63,6 +63,7 @@ private:
   Buffer* m_pReadBuffer = nullptr;
   ULONG m_readIndex = 0;
   ULONG m_fillIndex = 0;
+  uint64_t m_bytesDiscarded = 0;
 
   CRingSemaphore m_emptySemaphore;
   CRingSemaphore m_fullSemaphore;

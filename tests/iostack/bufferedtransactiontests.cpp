@@ -6,6 +6,7 @@
 #include "iostack/httpnavigateparams.h"
 #include "sim/system/fastclock.h"
 #include "tests/iostack/helpers.h"
+#include "tests/iostack/scriptedconnection.h"
 
 namespace RkIOStack {
 namespace {
@@ -168,6 +169,29 @@ TEST_F(BufferedTransaction, DoesNothingWithoutWhatItNeeds) {
   EXPECT_EQ(idle.ReadData(nullptr, 1, &count), E_FAIL);
   EXPECT_EQ(idle.CancelTransaction(), E_FAIL);
   EXPECT_FALSE(idle.IsComplete());
+}
+
+// Runs a transaction to its end, with a device that starts a response and never ends it.
+HRESULT TransferEndlessBody(const std::string& header, bool discard) {
+  ::Test::CScriptedConnection device;
+  device.answers = {header};
+  CHTTPNavigateParams params;
+  params.SetURI(L"/page");
+  params.SetFlags(kNavigateNoDrain);
+  device.refrain.assign(kBuffer, 'x');
+
+  CBufferedHTTPTransaction transaction;
+  EXPECT_EQ(transaction.Initialize(&device), S_OK);
+  EXPECT_EQ(transaction.StartTransaction(&params), S_OK);
+  if (discard) transaction.DiscardRemainder();
+  while (!transaction.IsComplete()) Sleep(10);
+  ULONG count = 0;
+  return transaction.ReadData(nullptr, 1, &count);
+}
+
+TEST(EndlessBody, IsNotDroppedForEver) {
+  EXPECT_EQ(TransferEndlessBody("HTTP/1.1 401 Unauthorized\r\n\r\n", false), Error_BufferFull);
+  EXPECT_EQ(TransferEndlessBody("HTTP/1.1 200 OK\r\n\r\n", true), S_OK);
 }
 
 }  // namespace

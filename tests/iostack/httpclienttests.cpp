@@ -110,6 +110,21 @@ TEST_F(HTTPClient, DrainsStaleDataUnlessToldNotTo) {
   EXPECT_THAT(device.timeoutsWaitedOut, ElementsAre(100));
 }
 
+TEST_F(HTTPClient, SendsNothingToADeviceThatNeverFallsSilent) {
+  DWORD now = 0;
+  const auto ticks = SIM_REDIRECT(nullptr, GetTickCount, [&](auto) { return now; });
+  device.refrain = kEmptyAnswer;
+  device.pieceSize = [&] { return now += 50, SIZE_MAX; };
+  EXPECT_EQ(Navigate(), Error_IO_Read_Fail);
+  EXPECT_EQ(now, 60000u);
+  EXPECT_THAT(device.writes, IsEmpty());
+
+  now = 0;
+  ::Test::CReporter impatient([&] { return now < 1000; });
+  EXPECT_EQ(Navigate(&impatient), Error_Cancelled);
+  EXPECT_EQ(now, 1000u);
+}
+
 TEST_F(HTTPClient, MapsEveryFailureOfTheConnection) {
   const struct {
     HRESULT connection, open, write, read;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "iostack/http/contentsink.h"
 #include "iostack/httpnavigateparams.h"
 #include "iostack/ihttpclient.h"
 #include "tests/iostack/helpers.h"
@@ -112,6 +113,25 @@ TEST(Response, FailsWhenItIsMalformedOrIncomplete) {
       const auto content = exchange.client->GetContent();
       EXPECT_TRUE(content.empty() || exchange.client->GetContentLength() <= content.size());
     });
+  }
+}
+
+TEST(Response, FailsWhenItNeverEnds) {
+  const std::string filler(0x8000, 'x');
+  const struct {
+    std::string start, refrain;
+    HRESULT result;
+  } cases[] = {
+      {"", "HTTP/1.1 100 Continue\r\n\r\n", Error_IO_Read_Fail},
+      {kOk + "\r\n", filler, Error_BufferFull},
+      {WithLength("99999999999"), filler, Error_BufferFull},
+      {kChunked, "8000\r\n" + filler + "\r\n", Error_BufferFull},
+  };
+  for (const auto& test : cases) {
+    Exchange exchange(test.start);
+    exchange.device.refrain = test.refrain;
+    EXPECT_EQ(exchange.Run(), test.result) << test.start;
+    EXPECT_LE(exchange.client->GetContent().size(), CContentSink::kLongestDocument);
   }
 }
 

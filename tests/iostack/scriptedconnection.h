@@ -17,6 +17,8 @@ public:
   // What the device has to say now, and what it adds after each request.
   std::string unread;
   std::deque<std::string> answers;
+  // What it says over and over once it has said all that.
+  std::string refrain;
   // The most that the next read gets.
   std::function<size_t()> pieceSize = [] { return SIZE_MAX; };
   HRESULT resultWhenDry = IOError_Timeout;
@@ -45,6 +47,7 @@ public:
   }
   HRESULT ReadWithin(ULONG timeout, void* buffer, ULONG size, ULONG* count,
                      RkUtils::IProgressSink*) override {
+    if (unread.empty()) unread = refrain;
     *count = ULONG(unread.copy(static_cast<char*>(buffer), std::min<size_t>(size, pieceSize())));
     unread.erase(0, *count);
     if (*count > 0) return S_OK;

@@ -18,7 +18,9 @@ CContentSink::CContentSink(const IHTTPNavigateParams& params, CHTTPResponse& res
 HRESULT CContentSink::Reserve(uint64_t wanted, std::span<char>& room) {
   RK_TRACE(trace);
   constexpr uint64_t kLargestRead = INT32_MAX;
-  wanted = std::min(wanted, kLargestRead);
+  const bool isStreamed = m_buffer && HTTPStatus::IsSuccess(m_response.GetStatusCode());
+  wanted = std::min(wanted, isStreamed ? kLargestRead : kLongestDocument - m_total);
+  if (wanted == 0) return trace.Fail(Error_BufferFull, L"The body is longer than any document");
 
   if (!m_buffer) {
     try {
@@ -41,6 +43,7 @@ HRESULT CContentSink::Reserve(uint64_t wanted, std::span<char>& room) {
 
 HRESULT CContentSink::Commit(std::span<char> room, ULONG count) {
   ContentBuffer piece = {reinterpret_cast<BYTE*>(room.data()), ULONG(room.size()), count};
+  m_total += count;
   if (m_buffer) {
     m_buffer->bytes += count;
   } else {

@@ -15,6 +15,10 @@ namespace RkIOStack {
 // the stack of the exchange.
 class CContentSink {
 public:
+  // Only a success that goes to the caller's buffer may be longer. A device that never ends any other body
+  // would fill the host's memory, or keep the exchange going for good.
+  static constexpr uint64_t kLongestDocument = 16 * 1024 * 1024;
+
   CContentSink(const IHTTPNavigateParams& params, CHTTPResponse& response);
 
   // Gives room for at least one and at most `wanted` bytes, to be read straight into.
@@ -28,6 +32,7 @@ private:
   const ReadContentCallback m_callback;
   void* const m_callbackParam;
   CHTTPResponse& m_response;
+  uint64_t m_total = 0;
 };
 
 }  // namespace RkIOStack

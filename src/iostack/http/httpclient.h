@@ -61,7 +61,7 @@ private:
   void SetupAuthentication();
 
   HRESULT BuildRequest(IHTTPNavigateParams& params);
-  void DrainStaleData();
+  HRESULT DrainStaleData(RkUtils::IProgressSink& progress);
   HRESULT SendRequest(const IHTTPNavigateParams& params, RkUtils::CProgressSteps& exchangeSteps);
   HRESULT WriteAll(std::string_view bytes, const IHTTPNavigateParams& params,
                    RkUtils::IProgressSink& progress);

@@ -90,7 +90,7 @@ HRESULT CHTTPClient::SendAndReceive(IHTTPNavigateParams& params, RkUtils::CProgr
     // Were the lock let go after the drain, another client could drain this response away or take it for its
     // own.
     const auto readLock = HoldReadLock(*m_pIDeviceConnection);
-    DrainStaleData();
+    RK_RETURN_IF_FAILED(trace, DrainStaleData(steps));
     RK_RETURN_IF_FAILED(trace, SendRequest(params, steps));
     result = ReadResponse(params, steps);
   }

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "foundation/logging/functiontrace.h"
+#include "foundation/utils/deadlinetimer.h"
 #include "foundation/utils/stringutils.h"
 #include "iostack/http/httpauthentication.h"
 #include "iostack/http/httpclient.h"
@@ -14,6 +15,8 @@ namespace RkIOStack {
 namespace {
 
 constexpr ULONG kDrainTimeout = 100;
+// Time for the rest of an abandoned page. If there is more still, the next exchange goes on with it.
+constexpr ULONG kLongestDrain = 60000;
 
 std::wstring HostOf(const IDeviceConnection& connection) {
   const wchar_t* address = connection.GetAddress();
@@ -63,15 +66,18 @@ HRESULT CHTTPClient::BuildRequest(IHTTPNavigateParams& params) {
 }
 
 // Reads away what is left of earlier responses, which the device keeps even while it is closed.
-void CHTTPClient::DrainStaleData() {
+HRESULT CHTTPClient::DrainStaleData(RkUtils::IProgressSink& progress) {
   RK_TRACE(trace);
+  const RkUtils::CDeadlineTimer deadline(kLongestDrain);
   std::array<char, 4096> scratch;
-  ULONG count = 0;
-  HRESULT result;
   do {
-    result = m_pIDeviceConnection->ReadWithin(kDrainTimeout, scratch.data(), ULONG(scratch.size()), &count,
-                                              nullptr);
-  } while (SUCCEEDED(result) && count > 0);
+    ULONG count = 0;
+    const HRESULT result = m_pIDeviceConnection->ReadWithin(kDrainTimeout, scratch.data(),
+                                                            ULONG(scratch.size()), &count, nullptr);
+    if (FAILED(result) || count == 0) return S_OK;
+    if (!progress.ReportStatus(ProgressStatus::kWorking)) return trace.Return(Error_Cancelled);
+  } while (!deadline.IsExpired());
+  return trace.Fail(Error_IO_Read_Fail, L"The device does not stop sending stale data");
 }
 
 HRESULT CHTTPClient::SendRequest(const IHTTPNavigateParams& params, RkUtils::CProgressSteps& exchangeSteps) {

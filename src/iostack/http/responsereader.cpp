@@ -13,6 +13,7 @@ namespace {
 
 // A body without a length has ended when the device has been silent for this long.
 constexpr ULONG kEndOfBodySilence = 500;
+constexpr int kMostInterimResponses = 100;
 
 }  // namespace
 
@@ -37,7 +38,7 @@ HRESULT CResponseReader::ReadResponse() {
 
 HRESULT CResponseReader::ReadFinalHeader() {
   RK_TRACE(trace);
-  do {
+  for (int interim = 0; interim <= kMostInterimResponses; ++interim) {
     m_response.ClearHeader();
     if (!m_steps.ReportStatus(ProgressStatus::kReceiving)) return trace.Return(Error_Cancelled);
 
@@ -54,8 +55,9 @@ HRESULT CResponseReader::ReadFinalHeader() {
       return trace.Fail(Error_IO_Read_Fail,
                         L"CHTTPClient::ReadResponse ParseResponseHeader failed (Error_IO_Read_Fail)");
     }
-  } while (m_response.GetStatusCode() == HTTPStatus::kContinue);
-  return S_OK;
+    if (m_response.GetStatusCode() != HTTPStatus::kContinue) return S_OK;
+  }
+  return trace.Fail(Error_IO_Read_Fail, L"The device sends nothing but interim responses");
 }
 
 HRESULT CResponseReader::ReadHeader(std::string_view& header) {
