@@ -40,7 +40,8 @@ public:
   virtual bool IsOpen() = 0;
   virtual HRESULT Close() = 0;
 
-  virtual void LockRead() = 0;
+  // Waits for as long as the holder is busy with the device. IOError_ChannelLocked: it no longer is.
+  [[nodiscard]] virtual HRESULT LockRead(RkUtils::IProgressSink* progress) = 0;
   virtual void UnlockRead() = 0;
   virtual void LockWrite() = 0;
   virtual void UnlockWrite() = 0;
@@ -73,11 +74,6 @@ public:
   virtual HRESULT ReadWithin(ULONG timeout, void* buffer, ULONG size, ULONG* bytesRead,
                              RkUtils::IProgressSink* progress) = 0;
 };
-
-inline auto HoldReadLock(IDeviceConnection& connection) {
-  connection.LockRead();
-  return RkUtils::ScopeExit([&connection] { connection.UnlockRead(); });
-}
 
 inline auto HoldWriteLock(IDeviceConnection& connection) {
   connection.LockWrite();

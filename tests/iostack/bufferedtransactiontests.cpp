@@ -145,6 +145,33 @@ TEST_F(BufferedTransaction, DiscardsTheRestWhileAnotherClientCancelsTheJob) {
   EXPECT_EQ(transaction->CancelTransaction(), S_OK);
 }
 
+TEST_F(BufferedTransaction, KeepsThePageWhenItsOwnerAsksTheDeviceSomethingHalfWayThrough) {
+  const std::string body = ::Test::Pattern(2 * kRing);
+  Start({.body = body});
+  ASSERT_TRUE(channel.WaitForRequests(1));
+
+  const auto client = CreateHTTPClient(connection.get());
+  EXPECT_EQ(client->Navigate(L"/status", HTTPRequestMethod::Get, nullptr), Error_ChannelBusy);
+  EXPECT_EQ(ReadAll(), S_FALSE);
+  EXPECT_TRUE(page == body);
+}
+
+TEST_F(BufferedTransaction, MakesOtherRequestsWaitForASlowPageUnlessTheyAreCancelled) {
+  channel.Strike({}, Sim::Trouble::Late(50000));
+  Start([](const Sim::Request& request, Sim::IReply& reply) { reply.Send({.body = request.target}); });
+  ASSERT_TRUE(channel.WaitForRequests(1));
+
+  const auto client = CreateHTTPClient(connection.get());
+  ::Test::CReporter impatient([this, start = clock.Now()] { return clock.Now() - start < 2000; });
+  EXPECT_EQ(client->Navigate(L"/status", HTTPRequestMethod::Get, &impatient), Error_Cancelled);
+  EXPECT_FALSE(transaction->IsComplete());
+
+  EXPECT_EQ(client->Navigate(L"/status", HTTPRequestMethod::Get, nullptr), S_OK);
+  EXPECT_EQ(client->GetContent(), "/status");
+  EXPECT_EQ(ReadAll(), S_FALSE);
+  EXPECT_EQ(page, "/page");
+}
+
 TEST_F(BufferedTransaction, OutlastsAWorkerThatIsStuckInARead) {
   connection->SetReadTimeout(INFINITE);
   Start([](const Sim::Request&, Sim::IReply&) {});

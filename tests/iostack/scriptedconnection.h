@@ -81,7 +81,7 @@ private:
     return IOError_Fail;
   }
   HRESULT InitializeFromAddress(std::wstring_view) override { return IOError_Fail; }
-  void LockRead() override {}
+  HRESULT LockRead(RkUtils::IProgressSink*) override { return S_OK; }
   void UnlockRead() override {}
   void LockWrite() override {}
   ULONG GetConnectionType() const override { return 0; }

@@ -68,6 +68,7 @@ CIOCommon::SharedHandle CIOCommon::OpenHandle() const {
 }
 
 HRESULT CIOCommon::Run(COverlappedTransfer& transfer, void* buffer, ULONG size, ULONG& count) {
+  const auto busy = m_readLock.NoteTransfer();
   const HRESULT result = transfer.Run(buffer, size, m_spareEvent);
   count = transfer.Count();
   if (transfer.WasRefused() && m_ioFailureEvent) SetEvent(m_ioFailureEvent.get());

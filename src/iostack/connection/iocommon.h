@@ -8,6 +8,7 @@
 #include "foundation/utils/os/handle.h"
 #include "foundation/utils/os/sync.h"
 #include "iostack/connection/overlappedtransfer.h"
+#include "iostack/connection/readlock.h"
 #include "iostack/connection/secretmask.h"
 #include "iostack/ideviceconnection.h"
 
@@ -17,8 +18,8 @@ namespace RkIOStack {
 // opens and closes the handle. Any thread may call it.
 class CIOCommon : public IDeviceConnection {
 public:
-  void LockRead() override { m_readLock.lock(); }
-  void UnlockRead() override { m_readLock.unlock(); }
+  HRESULT LockRead(RkUtils::IProgressSink* progress) override { return m_readLock.Lock(progress); }
+  void UnlockRead() override { m_readLock.Unlock(); }
   void LockWrite() override { m_writeLock.lock(); }
   void UnlockWrite() override { m_writeLock.unlock(); }
 
@@ -63,7 +64,7 @@ private:
   std::atomic<ULONG> m_readWaitInterval = 1000;
   std::atomic<ULONG> m_writeWaitInterval = 1000;
 
-  RkUtils::CCriticalSection m_readLock;
+  CReadLock m_readLock;
   RkUtils::CCriticalSection m_writeLock;
   CSpareEvent m_spareEvent;
   CSecretMask m_secretMask;

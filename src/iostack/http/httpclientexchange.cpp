@@ -7,6 +7,18 @@
 RK_LOG_MODULE(HTTPClientLib);
 
 namespace RkIOStack {
+namespace {
+
+HRESULT MapLockError(HRESULT result) {
+  switch (result) {
+    case S_OK: return S_OK;
+    case IOError_ChannelLocked: return Error_ChannelBusy;
+    case IOError_Aborted: return Error_Cancelled;
+    default: return Error_IO_Read_Fail;
+  }
+}
+
+}  // namespace
 
 HRESULT CHTTPClient::Navigate(std::wstring_view uri, HTTPRequestMethod method,
                               RkUtils::IProgressSink* progress) {
@@ -80,20 +92,19 @@ HRESULT CHTTPClient::SendAndReceive(IHTTPNavigateParams& params, RkUtils::CProgr
   RK_TRACE(trace);
   if (!steps.StepDone(ProgressStatus::kSending)) return trace.Return(Error_Cancelled);
 
-  HRESULT result;
-  if (params.GetFlags() & kNavigateNoDrain) {
-    // This is how a cancel gets out while another client is reading the page.
-    RK_RETURN_IF_FAILED(trace, SendRequest(params, steps));
-    const auto readLock = HoldReadLock(*m_pIDeviceConnection);
-    result = ReadResponse(params, steps);
-  } else {
-    // Were the lock let go after the drain, another client could drain this response away or take it for its
-    // own.
-    const auto readLock = HoldReadLock(*m_pIDeviceConnection);
+  // Without the drain a request gets out while another client is reading, as the cancel of a page must.
+  const bool drain = !(params.GetFlags() & kNavigateNoDrain);
+  if (!drain) RK_RETURN_IF_FAILED(trace, SendRequest(params, steps));
+
+  // Were the lock let go after the drain, another client could drain this response away or take it for its
+  // own.
+  RK_RETURN_IF_FAILED(trace, MapLockError(m_pIDeviceConnection->LockRead(&steps)));
+  const RkUtils::ScopeExit unlock([this] { m_pIDeviceConnection->UnlockRead(); });
+  if (drain) {
     RK_RETURN_IF_FAILED(trace, DrainStaleData(steps));
     RK_RETURN_IF_FAILED(trace, SendRequest(params, steps));
-    result = ReadResponse(params, steps);
   }
+  const HRESULT result = ReadResponse(params, steps);
   return trace.Return(steps.StepDone(ProgressStatus::kWorking) ? result : Error_Cancelled);
 }
 
