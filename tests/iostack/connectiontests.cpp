@@ -160,8 +160,11 @@ TEST(Connection, WaitsForAReadThatACancelComesTooLateFor) {
 
 TEST(Connection, ReopensADeviceThatHasFailedAndKeepsItsSessions) {
   Link link;
+  ASSERT_EQ(link.connection->Open(nullptr), S_OK);
   link.channel.Unplug();
   EXPECT_EQ(link.Read(), IOError_Fail);
+  EXPECT_EQ(link.connection->Open(nullptr), IOError_Fail);
+  link.connection->Close();
   link.channel.Plug();
 
   ASSERT_EQ(link.connection->Open(nullptr), S_OK);

@@ -97,10 +97,14 @@ HRESULT CIOUSB::Open(RkUtils::IProgressSink* progress) {
     m_lSessionCount = 0;
   }
 
-  // The sessions of a handle that has failed carry over to the one that replaces it.
+  // The sessions of a handle that has failed carry over until it has been replaced. Their holders will close
+  // them, which must not end anybody else's.
   const LONG earlierSessions = m_lSessionCount;
   if (!m_hIO) {
-    RkUtils::ScopeExit cleanup([this] { Cleanup(); });
+    RkUtils::ScopeExit cleanup([&] {
+      Cleanup();
+      m_lSessionCount = earlierSessions;
+    });
     RK_RETURN_IF_FAILED(trace, OpenDevice(steps));
     cleanup.Dismiss();
   }
@@ -154,6 +158,8 @@ HRESULT CIOUSB::Close() {
                   m_lSessionCount);
       m_lSessionCount = 0;
     }
+  } else if (m_lSessionCount > 0) {
+    --m_lSessionCount;
   }
   if (m_lSessionCount == 0) {
     ReleaseHandle();
