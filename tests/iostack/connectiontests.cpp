@@ -158,6 +158,22 @@ TEST(Connection, WaitsForAReadThatACancelComesTooLateFor) {
   EXPECT_EQ(link.received, "/late");
 }
 
+TEST(Connection, KeepsWhatATimedOutReadHadAlreadyReceived) {
+  Link link;
+  link.connection->SetReadTimeout(10);
+  // A pipe never ends a read like this, but a USB transfer that is cancelled between two packets does.
+  const auto results = SIM_REDIRECT(
+      nullptr, GetOverlappedResult,
+      [self = GetCurrentThreadId()](auto real, HANDLE file, OVERLAPPED* overlapped, DWORD* count, BOOL wait) {
+        const BOOL succeeded = real(file, overlapped, count, wait);
+        if (GetCurrentThreadId() == self) *count = 512;
+        return succeeded;
+      });
+  EXPECT_EQ(link.Read(), S_OK);
+  EXPECT_EQ(link.count, 512u);
+  link.channel.Unplug();
+}
+
 TEST(Connection, ReopensADeviceThatHasFailedAndKeepsItsSessions) {
   Link link;
   ASSERT_EQ(link.connection->Open(nullptr), S_OK);

@@ -66,6 +66,8 @@ HRESULT COverlappedTransfer::Run(void* buffer, ULONG size, CSpareEvent& spareEve
   } while (result == S_OK && m_count == 0 && !m_deadline.IsExpired());
   spareEvent.Keep(std::move(event));
 
+  // A read that was cancelled at its deadline may have had bytes by then. The device will not send them
+  // again.
   const bool timedOut = m_count == 0 && (result == S_OK || m_deadline.IsExpired());
   return trace.Return(timedOut ? IOError_Timeout : result);
 }
