@@ -6,16 +6,6 @@
 namespace Sim {
 namespace {
 
-class CExclusive {
-public:
-  explicit CExclusive(SRWLOCK& lock) : m_lock(lock) { AcquireSRWLockExclusive(&m_lock); }
-  CExclusive(const CExclusive&) = delete;
-  ~CExclusive() { ReleaseSRWLockExclusive(&m_lock); }
-
-private:
-  SRWLOCK& m_lock;
-};
-
 bool HasEnded(HANDLE thread) {
   return WaitForSingleObjectEx(thread, 0, FALSE) != WAIT_TIMEOUT;
 }
@@ -39,7 +29,7 @@ void CTimeline::Start(DWORD factor) {
 }
 
 void CTimeline::Stop() {
-  const CExclusive lock(m_lock);
+  const RkUtils::CAutoSlimLock lock(m_lock);
   m_factor = 0;
   for (const auto& [id, thread] : m_threads) CloseHandle(thread.handle);
   m_threads.clear();
@@ -48,7 +38,7 @@ void CTimeline::Stop() {
 }
 
 void CTimeline::AddThread(DWORD threadId) {
-  const CExclusive lock(m_lock);
+  const RkUtils::CAutoSlimLock lock(m_lock);
   if (IsRunning()) ThreadOf(threadId);
   ++m_round;
 }
@@ -66,7 +56,7 @@ void CTimeline::EndWait() {
 }
 
 uint64_t CTimeline::PollFailed(uint64_t round) {
-  const CExclusive lock(m_lock);
+  const RkUtils::CAutoSlimLock lock(m_lock);
   const auto thread = m_threads.find(GetCurrentThreadId());
   if (thread == m_threads.end()) return m_round;
 
@@ -86,7 +76,7 @@ CTimeline::Thread& CTimeline::ThreadOf(DWORD threadId) {
 
 uint64_t CTimeline::SetActivity(Activity activity, uint64_t deadline, const CRITICAL_SECTION* section) {
   const DWORD lastError = GetLastError();
-  const CExclusive lock(m_lock);
+  const RkUtils::CAutoSlimLock lock(m_lock);
   if (IsRunning()) {
     Thread& thread = ThreadOf(GetCurrentThreadId());
     thread.activity = activity;

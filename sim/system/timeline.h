@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 
+#include "foundation/utils/os/sync.h"
+
 namespace Sim {
 
 // The time behind CFastClock and what each thread is doing, from which it follows when time may be skipped.
@@ -60,7 +62,7 @@ private:
   std::atomic<uint64_t> m_skipped = 0;
   std::atomic<DWORD> m_tickOffset = 0;
 
-  SRWLOCK m_lock = SRWLOCK_INIT;
+  RkUtils::CSlimLock m_lock;
   uint64_t m_round = 1;
   std::map<DWORD, Thread> m_threads;
 };
