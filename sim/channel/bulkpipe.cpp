@@ -165,8 +165,9 @@ void CBulkPipe::StartWrites() {
     const auto slice = transfer.substr(m_slicesStarted * kSliceSize, kSliceSize);
     OVERLAPPED* overlapped = m_writes[m_slicesStarted % m_writes.size()].Fresh();
     // A failure means that the host has left, which its read is about to say.
-    if (!Started(WriteFile(m_host->pipe.get(), slice.data(), DWORD(slice.size()), nullptr, overlapped)))
+    if (!Started(WriteFile(m_host->pipe.get(), slice.data(), DWORD(slice.size()), nullptr, overlapped))) {
       return;
+    }
     ++m_slicesStarted;
   }
 }

@@ -45,8 +45,9 @@ CDeviceNode& CDeviceTree::AddNode(const NodeDescription& description) {
       m_nodes.emplace_back(kFirstHandle + DEVINST(m_nodes.size()), id, description.setupClass,
                            m_root.SubKey(kEnumKeyPath + id), m_root.SubKey(kClassKeyPath + driver), index);
   node.SetProperty(CM_DRP_HARDWAREID, RegistryValue::Texts({hardwareId + L"&REV_0100", hardwareId}));
-  if (!description.compatibleIds.empty())
+  if (!description.compatibleIds.empty()) {
     node.SetProperty(CM_DRP_COMPATIBLEIDS, RegistryValue::Texts(description.compatibleIds));
+  }
   node.SetProperty(CM_DRP_CLASSGUID, RegistryValue::Text(setupClass));
   node.SetProperty(CM_DRP_DRIVER, RegistryValue::Text(driver));
   node.SetProperty(CM_DRP_CONFIGFLAGS, RegistryValue::Number(0));
@@ -70,8 +71,9 @@ std::wstring CDeviceTree::NameChild(CDeviceNode& parent, const std::wstring& dev
 std::vector<CDeviceNode*> CDeviceTree::Nodes() {
   const std::lock_guard lock(m_mutex);
   std::vector<CDeviceNode*> nodes;
-  for (CDeviceNode& node : m_nodes)
+  for (CDeviceNode& node : m_nodes) {
     if (node.GetState().presence != CDeviceNode::Presence::Vanished) nodes.push_back(&node);
+  }
   return nodes;
 }
 

@@ -75,8 +75,9 @@ HDEVINFO CSetupApiStandIn::GetClassDevs(const GUID* guid, const wchar_t* enumera
   }
 
   DeviceSet set{.hasImageInterfaces = (flags & DIGCF_DEVICEINTERFACE) != 0};
-  for (CDeviceNode* node : m_tree.Nodes())
+  for (CDeviceNode* node : m_tree.Nodes()) {
     if (IsListed(*node, guid, enumerator, flags)) set.nodes.push_back(node);
+  }
   return AddSet(std::move(set));
 }
 
@@ -116,8 +117,9 @@ BOOL CSetupApiStandIn::EnumInterfaces(HDEVINFO handle, SP_DEVINFO_DATA* device, 
   if (device) return Fail(ERROR_CALL_NOT_IMPLEMENTED);
   if (!guid || !data) return Fail(ERROR_INVALID_PARAMETER);
   if (data->cbSize != sizeof(*data)) return Fail(ERROR_INVALID_USER_BUFFER);
-  if (!set->hasImageInterfaces || *guid != kImageInterface || index >= set->nodes.size())
+  if (!set->hasImageInterfaces || *guid != kImageInterface || index >= set->nodes.size()) {
     return Fail(ERROR_NO_MORE_ITEMS);
+  }
 
   const CDeviceNode* node = set->nodes[index];
   data->InterfaceClassGuid = *guid;
@@ -133,8 +135,9 @@ BOOL CSetupApiStandIn::GetInterfaceDetail(HDEVINFO handle, SP_DEVICE_INTERFACE_D
   const SP_DEVINFO_DATA member{sizeof(member), {}, 0, data->Reserved};
   const CDeviceNode* node = FindMember(handle, &member);
   if (!node) return FALSE;
-  if (detail ? bytes < sizeof(*detail) || detail->cbSize != sizeof(*detail) : bytes != 0)
+  if (detail ? bytes < sizeof(*detail) || detail->cbSize != sizeof(*detail) : bytes != 0) {
     return Fail(ERROR_INVALID_USER_BUFFER);
+  }
 
   constexpr size_t kPathOffset = offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_W, DevicePath);
   const auto path = RegistryValue::Text(node->GetState().imageInterfacePath).bytes;
@@ -149,8 +152,9 @@ BOOL CSetupApiStandIn::SetClassInstallParams(HDEVINFO handle, SP_DEVINFO_DATA* d
   if (!FindMember(handle, data)) return FALSE;
   if (!header || header->cbSize != sizeof(*header)) return Fail(ERROR_INVALID_USER_BUFFER);
   if (header->InstallFunction != DIF_REMOVE || bytes != sizeof(SP_REMOVEDEVICE_PARAMS) ||
-      reinterpret_cast<SP_REMOVEDEVICE_PARAMS*>(header)->Scope != DI_REMOVEDEVICE_GLOBAL)
+      reinterpret_cast<SP_REMOVEDEVICE_PARAMS*>(header)->Scope != DI_REMOVEDEVICE_GLOBAL) {
     return Fail(ERROR_INVALID_PARAMETER);
+  }
   FindSet(handle)->hasRemovalParameters = true;
   return TRUE;
 }

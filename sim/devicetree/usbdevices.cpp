@@ -19,8 +19,9 @@ CDeviceNode& AddScanner(CDeviceTree& tree, CDeviceNode& parent, const Multifunct
   key.Set(L"FriendlyName", device.friendlyName);
   key.Set(L"CreateFileName", device.createFileName);
   if (!device.productFolder.empty()) key.SubKey(L"DeviceData").Set(L"ProductFolder", device.productFolder);
-  for (const ButtonEvent& event : device.events)
+  for (const ButtonEvent& event : device.events) {
     key.SubKey(L"Events\\" + event.name).Set(L"GUID", GuidText(event.guid));
+  }
   return node;
 }
 

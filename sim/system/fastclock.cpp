@@ -58,8 +58,9 @@ void WatchedEnterCriticalSection(CRITICAL_SECTION* section) {
 }
 
 BOOL WatchedGetOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* bytes, BOOL wait) {
-  if (wait && !HasOverlappedIoCompleted(overlapped))
+  if (wait && !HasOverlappedIoCompleted(overlapped)) {
     WaitForHandle(Time::Real, overlapped->hEvent ? overlapped->hEvent : file, INFINITE);
+  }
   return g_getOverlappedResult(file, overlapped, bytes, wait);
 }
 

@@ -43,8 +43,9 @@ bool WriteSlot(void** slot, void* target) {
 CImportRedirect::CImportRedirect(HMODULE module, std::string_view function, void* replacement) {
   for (void** slot : FindSlots(module, function)) {
     m_slots.push_back({slot, *slot});
-    if (!WriteSlot(slot, replacement))
+    if (!WriteSlot(slot, replacement)) {
       throw std::system_error(int(GetLastError()), std::system_category(), "cannot write the import table");
+    }
   }
 }
 

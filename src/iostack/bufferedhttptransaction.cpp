@@ -219,8 +219,9 @@ bool CBufferedHTTPTransaction::AdvanceToEmptyBuffer() {
   m_fullSemaphore.Release();
   trace.Log(kDebug, L"Release Full Semaphore, NextBuffer to Fill = %d", m_fillIndex);
 
-  if (m_emptySemaphore.Take(m_cancelEvent.get()) != CRingSemaphore::Outcome::Taken || m_cancelled)
+  if (m_emptySemaphore.Take(m_cancelEvent.get()) != CRingSemaphore::Outcome::Taken || m_cancelled) {
     return false;
+  }
   trace.Log(kDebug, L"Giving buff # (%d) to httpclient to fill", m_fillIndex);
   return true;
 }

@@ -39,8 +39,9 @@ void AnswerOk(const Sim::Request&, Sim::IReply& reply) {
 const ::Test::CChildRole kHolder("channel-holder", [](const std::wstring& path) {
   const FoundDevice found({.scannerPath = path});
   const auto client = CreateHTTPClient(found.Connect().get());
-  if (SUCCEEDED(client->OpenSession(nullptr, 0)))
+  if (SUCCEEDED(client->OpenSession(nullptr, 0))) {
     client->Navigate(L"/holding", HTTPRequestMethod::Get, nullptr);
+  }
   Sleep(INFINITE);
   return 0;
 });

@@ -116,11 +116,13 @@ TEST(Channel, StrikesOnlyTheChosenRequests) {
   channel.Strike({.method = "PUT"}, Trouble::Silent());
   channel.Strike({.targetPrefix = "/junk"}, Trouble::Garbage(1));
   CHost host(channel);
-  for (const char* target : {"/cut", "/cut", "/cut", "/silent", "/pieces", "/slow", "/junk"})
+  for (const char* target : {"/cut", "/cut", "/cut", "/silent", "/pieces", "/slow", "/junk"}) {
     host.Get(target);
+  }
 
-  for (const char* piece : {"/cut", "/c", "/cut", "/pie", "ces", "/sl", "ow", "/"})
+  for (const char* piece : {"/cut", "/c", "/cut", "/pie", "ces", "/sl", "ow", "/"}) {
     EXPECT_EQ(host.Read(), piece);
+  }
   EXPECT_EQ(host.Read().find("junk"), std::string::npos);
 }
 

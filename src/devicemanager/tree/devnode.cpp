@@ -55,8 +55,9 @@ bool ReadInterfacePath(HDEVINFO set, SP_DEVICE_INTERFACE_DATA& found, std::wstri
   using Detail = SP_DEVICE_INTERFACE_DETAIL_DATA_W;
   std::vector<std::byte> buffer(bytes + sizeof(Detail));
   auto* detail = new (buffer.data()) Detail(Sized<Detail>());
-  if (!g_setupApi.SetupDiGetDeviceInterfaceDetailW(set, &found, detail, bytes, nullptr, nullptr))
+  if (!g_setupApi.SetupDiGetDeviceInterfaceDetailW(set, &found, detail, bytes, nullptr, nullptr)) {
     return false;
+  }
   path = reinterpret_cast<const wchar_t*>(buffer.data() + offsetof(Detail, DevicePath));
   return true;
 }

@@ -24,8 +24,9 @@ HRESULT CReadLock::Lock(RkUtils::IProgressSink* progress) {
   for (DWORD stalled = 0; stalled < kLongestStall;) {
     const uint32_t endedBefore = m_transfersEnded;
     const DWORD wait = WaitForSingleObject(m_mutex.get(), kSlice);
-    if (wait == WAIT_FAILED)
+    if (wait == WAIT_FAILED) {
       return trace.Fail(IOError_Fail, L"WaitForSingleObject failed with %d", GetLastError());
+    }
     if (wait != WAIT_TIMEOUT) return S_OK;
 
     if (progress && !progress->ReportStatus(0)) return trace.Return(IOError_Aborted);

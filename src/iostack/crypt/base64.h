@@ -27,8 +27,9 @@ private:
     constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     uint32_t bits = 0;
     for (size_t i = 0; i < 3; ++i) bits = bits << 8 | (i < group.size() ? uint8_t(group[i]) : 0);
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 4; ++i) {
       m_encoded += Char(i <= group.size() ? kAlphabet[bits >> (18 - 6 * i) & 63] : '=');
+    }
   }
 
   std::basic_string<Char> m_encoded;

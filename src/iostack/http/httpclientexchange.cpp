@@ -55,8 +55,9 @@ HRESULT CHTTPClient::ExchangeInSession(IHTTPNavigateParams& params, RkUtils::CPr
   RK_TRACE(trace);
   RK_RETURN_IF_FAILED(trace, OpenSession(&steps, 0));
   RkUtils::ScopeExit closeOnException([&] {
-    if (FAILED(CloseSession()))
+    if (FAILED(CloseSession())) {
       trace.Error(L"CHTTPClient::Navigate: CloseSession from exception handler failed.");
+    }
   });
   const HRESULT result = steps.StepDone(ProgressStatus::kSending) ? Exchange(params, steps) : Error_Cancelled;
   closeOnException.Dismiss();
