@@ -126,9 +126,9 @@ HRESULT CBufferedHTTPTransaction::WaitForFullBuffer() {
   return trace.Return(S_FALSE);
 }
 
-bool CBufferedHTTPTransaction::IsComplete() const {
+bool CBufferedHTTPTransaction::WaitUntilComplete(DWORD timeoutMs) const {
   RK_TRACE(trace);
-  return m_worker.get() && !m_worker.IsRunning();
+  return m_worker.get() && WaitForSingleObject(m_worker.get(), timeoutMs) != WAIT_TIMEOUT;
 }
 
 HRESULT CBufferedHTTPTransaction::CancelTransaction() {

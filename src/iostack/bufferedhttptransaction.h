@@ -30,7 +30,9 @@ public:
   // Waits for data and gives up to `size` bytes of it. S_FALSE: the body has ended and all of it was
   // received. A status other than 2xx fails with its HTTP-status result.
   HRESULT ReadData(void* destination, ULONG size, ULONG* bytesRead);
-  bool IsComplete() const;
+  bool IsComplete() const { return WaitUntilComplete(0); }
+  // False when the worker has not ended in that time, or was never started.
+  bool WaitUntilComplete(DWORD timeoutMs) const;
   // Stops the worker as soon as its read returns, and waits for that.
   HRESULT CancelTransaction();
   // From now on the worker drops what it reads, and ReadData gives S_OK and no bytes.

@@ -66,7 +66,7 @@ void CScanJob::EndTransfer(StopMode mode) {
     // The read time-out bounds this wait.
     while (mode == StopMode::FlushUnreadData && !transaction.IsComplete()) {
       trace.Info(L"CScanJob::StopScan: waiting until remainder flush is complete");
-      Sleep(kPollIntervalMs);
+      transaction.WaitUntilComplete(kPollIntervalMs);
     }
   }
 
@@ -93,8 +93,7 @@ bool CScanJob::HasTransferEnded() {
   trace.Info(L"CScanJob::StopScan: TotalBytesRequested %ld TotalBytesRead %ld b_EndOfPage %d", expected, read,
              endOfPage);
   if (!endOfPage && read == expected) {
-    Sleep(kPollIntervalMs);
-    endOfPage = m_bufferedHttpTransaction->IsComplete();
+    endOfPage = m_bufferedHttpTransaction->WaitUntilComplete(kPollIntervalMs);
     trace.Info(
         L"CScanJob::StopScan: DONE READING (slept): TotalBytesRequested %ld TotalBytesRead %ld b_EndOfPage "
         L"%d",
