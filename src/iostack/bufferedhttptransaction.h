@@ -54,7 +54,7 @@ private:
   bool Callback(ContentBuffer& content);
   bool AdvanceToEmptyBuffer();
   void RewindFillBuffer(ContentBuffer& content);
-  HRESULT WaitForFullBuffer();
+  HRESULT WaitForFullBuffer(ULONG bytesWanted);
   void Cancel();
 
   RefPtr<IHTTPClient> m_pIHTTPClient;

@@ -16,22 +16,29 @@ HRESULT CRingSemaphore::Create(LONG count) {
 }
 
 void CRingSemaphore::Release() {
-  if (m_count++ < 0) ReleaseSemaphore(m_wake.get(), 1, nullptr);
+  if (++m_count == m_awaited) ReleaseSemaphore(m_wake.get(), 1, nullptr);
 }
 
-CRingSemaphore::Outcome CRingSemaphore::Take(HANDLE interruption) {
-  if (m_count-- > 0) return Outcome::Taken;
-
-  const HANDLE objects[] = {m_wake.get(), interruption};
-  const DWORD signalled = WaitForMultipleObjects(DWORD(std::size(objects)), objects, FALSE, INFINITE);
-  if (signalled == WAIT_OBJECT_0) return Outcome::Taken;
-
-  if (LONG waiting = -1; m_count.compare_exchange_strong(waiting, 0)) {
-    return signalled == WAIT_OBJECT_0 + 1 ? Outcome::Interrupted : Outcome::Failed;
+CRingSemaphore::Outcome CRingSemaphore::Take(HANDLE interruption, LONG batch) {
+  if (m_count == 0) {
+    const DWORD signalled = Await(interruption, batch);
+    if (m_count == 0) return signalled == WAIT_OBJECT_0 + 1 ? Outcome::Interrupted : Outcome::Failed;
   }
-  // A release got in after the wait. Its wake-up must not be left for a later one.
-  WaitForSingleObject(m_wake.get(), INFINITE);
+  --m_count;
   return Outcome::Taken;
+}
+
+// Either the release that completes the batch sees what is awaited, or the loop sees its count. When both do,
+// a wake-up is left over, and costs a later wait one more round.
+DWORD CRingSemaphore::Await(HANDLE interruption, LONG batch) {
+  const HANDLE objects[] = {m_wake.get(), interruption};
+  DWORD signalled = WAIT_OBJECT_0;
+  m_awaited = batch;
+  while (m_count < batch && signalled == WAIT_OBJECT_0) {
+    signalled = WaitForMultipleObjects(DWORD(std::size(objects)), objects, FALSE, INFINITE);
+  }
+  m_awaited = 0;
+  return signalled;
 }
 
 }  // namespace RkIOStack

@@ -17,11 +17,15 @@ public:
 
   HRESULT Create(LONG count);
   void Release();
-  // Waits for a count or for the other object; a count that is there comes first.
-  Outcome Take(HANDLE interruption);
+  // Takes one count. When there is none it sleeps until there are `batch` of them, at least one, or until the
+  // other object is signalled; a count that is there comes first.
+  Outcome Take(HANDLE interruption, LONG batch = 1);
 
 private:
-  std::atomic<LONG> m_count = 0;  // -1 while the taker waits.
+  DWORD Await(HANDLE interruption, LONG batch);
+
+  std::atomic<LONG> m_count = 0;
+  std::atomic<LONG> m_awaited = 0;  // The count at which the taker wants to be woken; 0 while it is awake.
   RkUtils::UniqueHandle m_wake;
 };
 

@@ -43,9 +43,9 @@ protected:
   }
 
   // Reads until the result is no longer S_OK, and gives that.
-  HRESULT ReadAll() {
+  HRESULT ReadAll(size_t readSize = 50000) {
     page.clear();
-    std::string piece(50000, '\0');
+    std::string piece(readSize, '\0');
     ULONG count = 0;
     HRESULT result;
     while ((result = transaction->ReadData(piece.data(), ULONG(piece.size()), &count)) == S_OK) {
@@ -94,6 +94,18 @@ TEST_F(BufferedTransaction, GivesTheFullBuffersOfABrokenPageAndThenTheFailure) {
     EXPECT_EQ(ReadAll(), Error_IO_Read_Fail);
     EXPECT_TRUE(page == body.substr(0, 2 * kBuffer));
   }
+}
+
+TEST_F(BufferedTransaction, ServesReadsThatAreLargerThanTheRingOrThanWhatIsLeft) {
+  const std::string body = ::Test::Pattern(2 * kRing + 7);
+  Start({.body = body});
+  EXPECT_EQ(ReadAll(3 * kRing), S_FALSE);
+  EXPECT_TRUE(page == body);
+
+  channel.Strike({}, Sim::Trouble::CutShort(2 * kBuffer + 500));
+  Start({.body = body});
+  EXPECT_EQ(ReadAll(3 * kRing), Error_IO_Read_Fail);
+  EXPECT_TRUE(page == body.substr(0, 2 * kBuffer));
 }
 
 TEST_F(BufferedTransaction, DoesNotTakeAnUnplugForTheEndOfAPageWithoutALength) {
