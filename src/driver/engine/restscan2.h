@@ -7,6 +7,7 @@
 #include "devicemodel/servicemodel/iservicemodelfactory.h"
 #include "driver/engine/irestscan2.h"
 #include "foundation/logging/functiontrace.h"
+#include "foundation/utils/deadlinetimer.h"
 #include "foundation/utils/os/sync.h"
 #include "foundation/utils/os/thread.h"
 #include "imagepipe/imagepipe.h"
@@ -90,6 +91,7 @@ private:
   HRESULT ConvertCompressedData(std::span<BYTE> buffer, uint32_t& filled);
   void LogDecodedImage();
 
+  void NoteRead();
   void OpenIOSession();
   void CloseIOSession();
   void LazyIOSessionUnlock();
@@ -131,6 +133,7 @@ private:
   std::atomic<int> m_lLockCount = 0;
   RkUtils::CEvent m_hStopEvent{RkUtils::EventReset::Auto};
   RkUtils::CEvent m_hActivityEvent{RkUtils::EventReset::Auto};
+  RkUtils::CDeadlineTimer m_nextReadSignal{0};
   RkUtils::CThread m_hIOSessionThread;
 };
 

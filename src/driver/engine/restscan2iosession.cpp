@@ -13,6 +13,7 @@ namespace {
 
 // After this long without a lock or a read, other programs get the device back.
 constexpr DWORD kSessionIdleDelayMs = 30000;
+constexpr DWORD kReadSignalIntervalMs = 100;
 
 }  // namespace
 
@@ -26,6 +27,13 @@ void CRestScan2::Unlock() {
   RK_TRACE(trace);
   int count = m_lLockCount;
   while (count > 0 && !m_lLockCount.compare_exchange_weak(count, count - 1)) continue;
+}
+
+// Waking the thread costs more than reading a line does, and a host may read thousands a second.
+void CRestScan2::NoteRead() {
+  if (!m_nextReadSignal.IsExpired()) return;
+  m_nextReadSignal = RkUtils::CDeadlineTimer(kReadSignalIntervalMs);
+  m_hActivityEvent.Set();
 }
 
 void CRestScan2::OpenIOSession() {

@@ -53,7 +53,7 @@ HRESULT CRestScan2::StartScan() {
 
 HRESULT CRestScan2::ReadScan(BYTE* buffer, uint32_t bytes, uint32_t* bytesRead) {
   RK_TRACE_ARGS(trace, L"ulBytes  Requested= %d", bytes);
-  m_hActivityEvent.Set();
+  NoteRead();
   *bytesRead = 0;
   if (bytes == 0) {
     trace.Detail(1, L"ReadScan: 0 bytes requested");
