@@ -89,6 +89,7 @@ private:
   HRESULT DecodeInto(std::span<BYTE> buffer, uint32_t& filled);
   HRESULT FetchCompressedData(uint32_t chunkBytes);
   HRESULT ConvertCompressedData(std::span<BYTE> buffer, uint32_t& filled);
+  HRESULT CheckRowFormat();
   void LogDecodedImage();
 
   void NoteRead();
@@ -128,6 +129,7 @@ private:
   uint32_t m_ulInBufferBytes = 0;
   bool m_ReadDone = false;
   bool m_IP_DONEreached = false;
+  bool m_bRowFormatChecked = false;
   HRESULT m_hrDecoding = S_OK;
 
   std::atomic<int> m_lLockCount = 0;

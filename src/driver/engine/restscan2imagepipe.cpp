@@ -64,6 +64,7 @@ HRESULT CRestScan2::SetUpImagePipeLine(InputSource source) {
   Delete_pInBuffer();
   m_ReadDone = false;
   m_IP_DONEreached = false;
+  m_bRowFormatChecked = false;
   m_hrDecoding = S_OK;
   return S_OK;
 }
@@ -199,11 +200,31 @@ HRESULT CRestScan2::ConvertCompressedData(std::span<BYTE> buffer, uint32_t& fill
     return trace.Fail(E_FAIL, L"CRestScan2::UseImagePipeLine: ipConvert problem. %x returning E_FAIL",
                       result);
   }
+  RK_RETURN_IF_FAILED(trace, CheckRowFormat());
   if (result & IP_DONE) {
     m_IP_DONEreached = true;
     LogDecodedImage();
   }
   return S_OK;
+}
+
+// The rows are cut into lines of the length that the device announced, so any others would give a skewed page.
+HRESULT CRestScan2::CheckRowFormat() {
+  RK_TRACE(trace);
+  IMAGE_TRAITS traits;
+  if (m_bRowFormatChecked || m_pImagePipe->ipGetImageTraits(traits) != IP_DONE) return S_OK;
+  m_bRowFormatChecked = true;
+
+  ColorSpace colorSpace{};
+  uint32_t bytesPerLine = 0;
+  m_pIScanJob->get_ColorSpace(&colorSpace);
+  m_pIScanJob->get_BytesPerLine(&bytesPerLine);
+  const int components = colorSpace == ColorSpace::Color ? 3 : 1;
+  if (traits.iPixelComponents == components && int64_t{traits.lRowPixels} * components == bytesPerLine) {
+    return S_OK;
+  }
+  return trace.Fail(E_FAIL, L"%S: rows of %d pixels with %d components are not lines of %u bytes", __func__,
+                    traits.lRowPixels, traits.iPixelComponents, bytesPerLine);
 }
 
 void CRestScan2::LogDecodedImage() {
