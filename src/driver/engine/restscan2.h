@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "devicemodel/servicemodel/iservicemodelfactory.h"
@@ -57,6 +58,11 @@ public:
 
 private:
   using CFunctionTrace = RkLogging::CFunctionTrace;
+
+  struct PageEnd {
+    HRESULT result;
+    bool cancelled;
+  };
 
   // Gives a reference back and logs the count that remains.
   template <class T>
@@ -131,6 +137,7 @@ private:
   bool m_IP_DONEreached = false;
   bool m_bRowFormatChecked = false;
   HRESULT m_hrDecoding = S_OK;
+  std::optional<PageEnd> m_PageEnd;
 
   std::atomic<int> m_lLockCount = 0;
   RkUtils::CEvent m_hStopEvent{RkUtils::EventReset::Auto};

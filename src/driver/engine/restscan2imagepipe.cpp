@@ -208,7 +208,8 @@ HRESULT CRestScan2::ConvertCompressedData(std::span<BYTE> buffer, uint32_t& fill
   return S_OK;
 }
 
-// The rows are cut into lines of the length that the device announced, so any others would give a skewed page.
+// The rows are cut into lines of the length that the device announced, so any others would give a skewed
+// page.
 HRESULT CRestScan2::CheckRowFormat() {
   RK_TRACE(trace);
   IMAGE_TRAITS traits;

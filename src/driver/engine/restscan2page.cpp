@@ -23,6 +23,7 @@ HRESULT CRestScan2::StartScan() {
     trace.Detail(1, L"%S: CreateScanJob succeeded", __func__);
   }
   LogScanJobSettings();
+  m_PageEnd.reset();
 
   const CStopwatch watch;
   HRESULT hr = m_pIScanJob->StartScan();
@@ -100,9 +101,17 @@ HRESULT CRestScan2::StopScan(bool* cancelled, bool waitForFlush) {
   return trace.Return(hr);
 }
 
+// A JPEG page is stopped when its data ends, and again by the host. By then the device may be speaking of the
+// next sheet, so its first answer stands.
 HRESULT CRestScan2::StopJobPage(bool* cancelled, bool waitForFlush) {
   RK_TRACE(trace);
+  if (m_PageEnd) {
+    *cancelled = m_PageEnd->cancelled;
+    return trace.Return(m_PageEnd->result);
+  }
+
   const HRESULT hr = m_pIScanJob->StopScan(cancelled, waitForFlush);
+  m_PageEnd = {hr, *cancelled};
   if (hr == E_SCAN_CANCELLED) {
     trace.Detail(1, L"%S: FP cancel detected, report back if StartScan is called.", __func__);
     m_bFrontPanelCancel = true;
