@@ -166,6 +166,42 @@ TEST_F(ScanPath, FailsWhatIsNoJpegAtAll) {
   EXPECT_EQ(host.Scan(Small(Platen, true)).outcome, (Outcome{E_FAIL, CERR_UNKNOWN}));
 }
 
+TEST_F(ScanPath, FailsAJpegWhoseRowsAreNotTheLinesAnnounced) {
+  const auto sent = [](Sim::Mode mode, uint32_t width) {
+    Sim::Settings settings = Small(Platen, true);
+    settings.mode = mode;
+    settings.width = width;
+    return settings;
+  };
+  // In the last, 50 colour pixels take as many bytes as the 150 grey ones that were announced.
+  for (const Sim::Settings& settings : {sent(Sim::Mode::Grey, 596), sent(Sim::Mode::Grey, 608),
+                                        sent(Sim::Mode::Colour, 600), sent(Sim::Mode::Colour, 200)}) {
+    device.scanner.SendFromMemory(Sim::Encode({}, settings));
+    EXPECT_EQ(host.Scan(Small(Platen, true)).outcome, (Outcome{E_FAIL, CERR_UNKNOWN})) << settings.width;
+  }
+}
+
+TEST_F(ScanPath, FailsARawPageThatEndsInsideALine) {
+  // The sheet has 100 lines by the scanner's count.
+  device.scanner.LoadFeeder(Sim::Stack(1, 400));
+  device.scanner.SendFromMemory(Sim::Bytes(100 * kLineBytes + 7));
+  ASSERT_EQ(host.Configure(Small(Feeder)), kSuccess);
+  ASSERT_EQ(host.Call(&IScanner::StartScan), kSuccess);
+  EXPECT_EQ(Read(150 * kLineBytes).first, (Outcome{E_FAIL, CERR_UNKNOWN}));
+  EXPECT_EQ(host.Call(&IScanner::StopScan), (Outcome{E_FAIL, CERR_UNKNOWN}));
+}
+
+TEST_F(ScanPath, DoesNotBlameAFinishedJpegPageForAJamOfTheNext) {
+  Start(Small(Feeder, true));
+  Sim::Image page;
+  host.linesPerRead = 150;
+  ASSERT_EQ(host.ReadPage(page), kSuccess);
+  device.scanner.Suffer(Sim::Mishap::Jam);
+
+  EXPECT_EQ(host.Call(&IScanner::StopScan), kSuccess);
+  EXPECT_EQ(host.Call(&IScanner::StartScan).error, CERR_ADF_JAMMED);
+}
+
 TEST_F(ScanPath, FailsOnALineLengthThatItCannotUse) {
   const std::tuple<uint32_t, uint32_t, Outcome> cases[] = {
       {1, 0, kInvalidParameter},

@@ -183,9 +183,12 @@ HRESULT CScanJob::ReadPostScanPage(FWJobState& jobState, PostScanPageInfo& page)
 HRESULT CScanJob::CheckAllDataArrived(const PostScanPageInfo& page) const {
   RK_TRACE(trace);
   if (m_hrLastRead != S_FALSE) return trace.Return(m_hrLastRead);
-  if (m_settings.Format != ScanFormat::Raw || page.PageNumber != m_ulPageNumber) return S_OK;
+  if (m_settings.Format != ScanFormat::Raw || m_ulBytesPerLine == 0) return S_OK;
 
-  const uint64_t sent = uint64_t(std::min(page.TotalLines, m_ulImageHeight)) * m_ulBytesPerLine;
+  // Not every device counts its lines, but one that was begun is owed in any case.
+  const uint64_t counted = page.PageNumber == m_ulPageNumber ? page.TotalLines : 0;
+  const uint64_t begun = (m_lTotalBytesRead + m_ulBytesPerLine - 1) / m_ulBytesPerLine;
+  const uint64_t sent = std::min<uint64_t>(std::max(counted, begun), m_ulImageHeight) * m_ulBytesPerLine;
   if (m_lTotalBytesRead >= sent) return S_OK;
   return trace.Fail(Error_IO_Read_Fail, L"CScanJob: only %I64u of the page's %I64u bytes arrived",
                     m_lTotalBytesRead, sent);
