@@ -92,6 +92,14 @@ TEST_F(Queries, DescribeTheFeederAlikeInAllThreeRecordsAndStartWithDuplex) {
   EXPECT_EQ(device.scanner.LastSettings()->source, Sim::Source::Duplex);
 }
 
+TEST_F(Queries, DoNotTakeOneLostAnswerForAScannerWithoutAFeeder) {
+  device.channel.Strike({.targetPrefix = Sim::kCapabilitiesPath}, Sim::Trouble::Status(500));
+  ADF3_CAPABILITIES feeder;
+  host.Call(&IADF3::GetADF3Capabilities, &feeder);
+  ASSERT_EQ(host.Call(&IADF3::GetADF3Capabilities, &feeder), kSuccess);
+  EXPECT_TRUE(feeder.byHasADF);
+}
+
 TEST_F(Queries, AcceptOnlyTheCompressionThatWasOffered) {
   EXPECT_EQ(host.Call(&ICompression::SetCompressionType, C_COMPRESS_JPEG), kInvalidParameter);
   COMPRESSION_CAPABILITIES offered;

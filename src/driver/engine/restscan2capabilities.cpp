@@ -151,8 +151,11 @@ HRESULT CRestScan2::IsAdfSupported(bool* supported) {
   RK_TRACE(trace);
   *supported = false;
   return AskCapabilities(trace, [&](IScanCapabilities& device) {
-    *supported = SUCCEEDED(device.SetInputSource(InputSource::Adf));
-    if (!*supported) trace.Detail(1, L"CRestScan2::IsADFSupported: NOT SUPPORTED");
+    const HRESULT hr = device.SetInputSource(InputSource::Adf);
+    *supported = SUCCEEDED(hr);
+    // A device that could not be asked may well have a feeder.
+    if (hr != E_SM_INFORMATIONNOTSUPPLIED) return hr;
+    trace.Detail(1, L"CRestScan2::IsADFSupported: NOT SUPPORTED");
     return S_OK;
   });
 }
