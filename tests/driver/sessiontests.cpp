@@ -155,6 +155,21 @@ TEST_F(Sessions, TurnAnExceptionIntoAnErrorCode) {
   EXPECT_EQ(host.Open(), kSuccess);
 }
 
+TEST(HostThread, WithoutComCanScanAndGiveUpAPage) {
+  const Sim::CFastClock clock;
+  Sim::CPluggedScanner device(nullptr);
+  Microsoft::WRL::ComPtr<IScanner> object;
+  ASSERT_EQ(CComObject<CScanner>::CreateInstance(nullptr, IID_PPV_ARGS(&object)), S_OK);
+  CHost host(object, device.Index());
+
+  ASSERT_EQ(host.Open(), kSuccess);
+  EXPECT_EQ(host.Scan(Small()).outcome, kSuccess);
+  ASSERT_EQ(host.Call(&IScanner::StartScan), kSuccess);
+  EXPECT_EQ(host.Close(), kSuccess);
+  EXPECT_EQ(device.scanner.LastJobState(), Sim::JobState::Canceled);
+  EXPECT_EQ(RkUtils::CComApartment(COINIT_APARTMENTTHREADED).Result(), S_OK) << "left in an apartment";
+}
+
 using DeviceLock = OpenToolkit;
 
 TEST_F(DeviceLock, IsCountedAndOfOneType) {

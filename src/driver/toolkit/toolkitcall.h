@@ -8,6 +8,7 @@
 #include "driver/toolkit/scannersession.h"
 #include "driver/toolkitlog/hresult2.h"
 #include "driver/toolkitlog/log2.h"
+#include "foundation/utils/os/comapartment.h"
 
 // The frame around a toolkit method. It traces the call, tests the host's pointers, makes the checks that the
 // method asks for, keeps the session alive meanwhile and lets no exception out. It is a temporary of the
@@ -79,6 +80,8 @@ private:
   static QualifiedName Qualify(const char* method) noexcept;
   bool FindSession();
 
+  // The device's documents need COM. A host thread without it could not even cancel the device's job.
+  const RkUtils::CComApartment m_apartment{COINIT_MULTITHREADED};
   CLog2& m_log;
   const QualifiedName m_name;
   const ULONG m_handle;
