@@ -24,6 +24,8 @@ bool HoldsDeviceOpen(const CScannerSession& session) {
   return session.m_dwDevIOType != C_IO_USB;
 }
 
+// The last close may have come through another object, which then works on this one's engine. An object must
+// not forget the session, and with it the means to wait, before that is over.
 void WaitUntilUnbound(CScannerSession& closed) {
   const RkUtils::CAutoCriticalSection binding(closed.m_csBinding);
 }
@@ -102,12 +104,11 @@ HRESULT CCorvaneRestScanner::OpenSession(CToolkitCall& call, const std::wstring&
   if (session->m_hSession == 0)
     return call.Refuse(CERR_INVALID_PARAMETER, L"Session is Null - returning error");
 
+  if (previous && previous != session) WaitUntilUnbound(*previous);
   if (count > 1) {
     call.Log(L"Note: A session is already open, no need to InitForRestScan");
-  } else {
-    // The last close of the previous session may have come through another object and still be unbinding.
-    if (previous) WaitUntilUnbound(*previous);
-    if (const HRESULT hr = BindEngine(call, *session); FAILED(hr)) return hr;
+  } else if (const HRESULT hr = BindEngine(call, *session); FAILED(hr)) {
+    return hr;
   }
 
   close.Dismiss();
@@ -158,7 +159,10 @@ STDMETHODIMP CCorvaneRestScanner::CloseScannerSession(ULONG session, ULONG* erro
 
     if (m_pSession.load().get() == &call.Session()) {
       if (m_dwOwnOpens > 0) --m_dwOwnOpens;
-      if (!call.Session().IsValid()) m_pSession.store(nullptr);
+      if (!call.Session().IsValid()) {
+        WaitUntilUnbound(call.Session());
+        m_pSession.store(nullptr);
+      }
     }
     call.Log(L"%s Finished", call.Name());
     return S_OK;
