@@ -94,8 +94,9 @@ std::map<std::wstring, TypeSummary> Summarise(ITypeLib& library) {
   for (UINT index = 0; index < library.GetTypeInfoCount(); ++index) {
     ComPtr<ITypeInfo> type;
     TYPEATTR* about = nullptr;
-    if (FAILED(library.GetTypeInfo(index, type.GetAddressOf())) || FAILED(type->GetTypeAttr(&about)))
+    if (FAILED(library.GetTypeInfo(index, type.GetAddressOf())) || FAILED(type->GetTypeAttr(&about))) {
       continue;
+    }
     const ULONG size = about->typekind == TKIND_INTERFACE ? about->cbSizeVft : about->cbSizeInstance;
     types[NameOf(library, index)] = {about->guid, about->typekind, size, about->cImplTypes};
     type->ReleaseTypeAttr(about);

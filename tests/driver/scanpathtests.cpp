@@ -279,8 +279,9 @@ TEST_F(Cancelling, BetweenTwoPagesEndsTheFeederJob) {
   ASSERT_EQ(host.Call(&IScanner::StopScan), kSuccess);
   EXPECT_EQ(Cancel(), kSuccess);
 
-  for (int tries = 0; tries < 2; ++tries)
+  for (int tries = 0; tries < 2; ++tries) {
     EXPECT_EQ(host.Call(&IScanner::StartScan).error, CERR_CANCEL_PRESSED);
+  }
   EXPECT_EQ(device.scanner.LastJobState(), Sim::JobState::Canceled);
   EXPECT_EQ(host.Call(&IADF3::ADFEndJob), kSuccess);
   ExpectGoodScan(Small(Feeder, true));

@@ -23,8 +23,9 @@ protected:
     RESCCD_CAPABILITIES list;
     EXPECT_EQ(host.Call(&IResCCD::GetResCCDCapabilities, scanMethod, &list), expected);
     std::vector<int> resolutions;
-    for (const auto& entry : std::span(list.wDiscreteRes, list.wDiscreteResCount))
+    for (const auto& entry : std::span(list.wDiscreteRes, list.wDiscreteResCount)) {
       resolutions.push_back(entry.wXRes);
+    }
     return resolutions;
   }
 };

@@ -88,8 +88,9 @@ HRESULT CRestScan2::CreateScanService() {
         L"(E_SM_DEVICENOTFOUND = 0x%08X) ",
         hr, E_SM_DEVICENOTFOUND);
   }
-  if (!service)
+  if (!service) {
     return trace.Fail(E_POINTER, L"CRestScan2::InitDeviceModel: error - pIServiceModelBase is NULL.");
+  }
   if (FAILED(service->QueryInterface(m_pIScanService.put()))) {
     return trace.Fail(
         E_NOINTERFACE,

@@ -150,8 +150,9 @@ HRESULT CRestScan2::FetchCompressedData(uint32_t chunkBytes) {
     return trace.Fail(
         hr, L"CRestScan2::UseImagePipeLine: m_pIScanJob->ReadScan returned E_SCAN_CANCELLED 0x%08X", hr);
   }
-  if (FAILED(hr))
+  if (FAILED(hr)) {
     return trace.Fail(hr, L"CRestScan2::UseImagePipeLine: m_pIScanJob->ReadScan failed 0x%08X", hr);
+  }
   if (hr != S_FALSE) return S_OK;
 
   // The device has sent everything, so it need not wait for the host to read the rest.

@@ -18,8 +18,9 @@ HRESULT CRestScan2::StartScan() {
   }
   if (!m_pIScanJob) {
     trace.Detail(1, L"StartScan: m_pIScanJob == NULL");
-    if (const HRESULT hr = CreateScanJob(); FAILED(hr))
+    if (const HRESULT hr = CreateScanJob(); FAILED(hr)) {
       return trace.Fail(hr, L"%S: CreateScanJob failed", __func__);
+    }
     trace.Detail(1, L"%S: CreateScanJob succeeded", __func__);
   }
   LogScanJobSettings();

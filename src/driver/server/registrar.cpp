@@ -111,9 +111,10 @@ LSTATUS Write(HKEY open, const Key& key) {
     const wchar_t* name = subKey.name.c_str();
     LSTATUS status = subKey.removal == Removal::Always ? IgnoreMissing(RegDeleteTreeW(open, name)) : 0;
     RkUtils::UniqueRegKey created;
-    if (!status)
+    if (!status) {
       status =
           RegCreateKeyExW(open, name, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, created.put(), nullptr);
+    }
     if (!status) status = Write(created.get(), subKey);
     if (status) return status;
   }

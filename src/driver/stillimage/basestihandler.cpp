@@ -80,8 +80,9 @@ bool CBaseStiHandler::InitForUsbEventThread() {
 
   const auto create = [&](RkUtils::UniqueHandle& event, const wchar_t* name) {
     event.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!event)
+    if (!event) {
       m_pLog->Logf(L"%s CreateEvent failed for %s, GetLastError=%d", kFunction, name, GetLastError());
+    }
     return bool(event);
   };
   return create(m_hUsbEventThreadIO, L"m_hUsbEventThreadIO") &&

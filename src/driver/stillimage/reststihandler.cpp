@@ -52,8 +52,9 @@ void CRestStiHandler::LoadEvents(HKEY deviceKey) {
   for (DWORD index = 0;; ++index) {
     STI_EVENT_INFO event{};
     DWORD characters = std::size(event.szName);
-    if (g_registryApi.RegEnumKeyExW(eventsKey.get(), index, event.szName, &characters) != ERROR_SUCCESS)
+    if (g_registryApi.RegEnumKeyExW(eventsKey.get(), index, event.szName, &characters) != ERROR_SUCCESS) {
       break;
+    }
     if (LoadEventInfo(eventsKey.get(), event)) m_Events.push_back(event);
   }
   m_pLog->Logf(L"%s Found %d events", kFunction, ULONG(m_Events.size()));

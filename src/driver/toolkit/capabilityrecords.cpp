@@ -53,8 +53,9 @@ ColorSupport Summarise(const std::vector<ColorEntry>& entries) {
     if (entry.ColorType == ColorType::Color8) support.scanModes |= C_MODE_COLOR;
     if (entry.ColorType == ColorType::Gray8) {
       support.scanModes |= C_MODE_GREYSCALE;
-      for (const GrayRendering rendering : entry.GrayRenderings)
+      for (const GrayRendering rendering : entry.GrayRenderings) {
         support.greyChannels |= GreyChannelOf(rendering);
+      }
     }
     if (std::ranges::count(entry.ImageTransforms, ImageTransform::Sharpening) > 0) support.canSharpen = true;
   }

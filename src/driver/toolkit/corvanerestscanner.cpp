@@ -101,8 +101,9 @@ HRESULT CCorvaneRestScanner::OpenSession(CToolkitCall& call, const std::wstring&
   RkUtils::ScopeExit close([&] { CloseSession(call, *session); });
   call.Log(L"CScannerSession::OpenSession says %d sessions open", count);
   call.Log(L"Session ID is 0x%lx Device Index is %s", session->m_hSession, index);
-  if (session->m_hSession == 0)
+  if (session->m_hSession == 0) {
     return call.Refuse(CERR_INVALID_PARAMETER, L"Session is Null - returning error");
+  }
 
   if (previous && previous != session) WaitUntilUnbound(*previous);
   if (count > 1) {

@@ -57,8 +57,9 @@ STDMETHODIMP CCorvaneRestScanner::GetCompressionCapabilities(ULONG session,
 STDMETHODIMP CCorvaneRestScanner::SetCompressionType(ULONG session, ULONG type, ULONG* error) {
   return Frame(session, error).WithLock([&](CToolkitCall& call) {
     SessionState& state = call.State();
-    if (!IsOneOf(type, state.m_CompressionCaps.dwTypesOfCompression))
+    if (!IsOneOf(type, state.m_CompressionCaps.dwTypesOfCompression)) {
       return call.Fail(CERR_INVALID_PARAMETER);
+    }
     state.m_dwCompressionType = type;
     call.Log(L"CompressionType = %d (1 = None, 4 = JPEG)", type);
     return S_OK;
@@ -68,8 +69,9 @@ STDMETHODIMP CCorvaneRestScanner::SetCompressionType(ULONG session, ULONG type, 
 STDMETHODIMP CCorvaneRestScanner::SetCompressionLongevity(ULONG session, ULONG longevity, ULONG* error) {
   return Frame(session, error).WithLock([&](CToolkitCall& call) {
     SessionState& state = call.State();
-    if (!IsOneOf(longevity, state.m_CompressionCaps.dwCompressionLongevity))
+    if (!IsOneOf(longevity, state.m_CompressionCaps.dwCompressionLongevity)) {
       return call.Fail(CERR_INVALID_PARAMETER);
+    }
     state.m_dwCompressionLongevity = longevity;
     call.Log(L"CompressionLongevity = %d (1 = WireOnly, 2 = PassThru)", longevity);
     return S_OK;
