@@ -67,6 +67,11 @@ bool CBulkPipe::WaitUntilRead() {
   return !m_closed;
 }
 
+std::string CBulkPipe::TakeSpare() {
+  std::lock_guard lock(m_mutex);
+  return std::exchange(m_spare, {});
+}
+
 void CBulkPipe::Close() {
   {
     std::lock_guard lock(m_mutex);
@@ -202,6 +207,8 @@ void CBulkPipe::GiveUpWrites() {
 void CBulkPipe::DropFirstTransfer() {
   m_slicesStarted = m_slicesFinished = 0;
   std::lock_guard lock(m_mutex);
+  m_spare = std::move(m_transfers.front());
+  m_spare.clear();
   m_transfers.pop_front();
   m_changed.notify_all();
 }

@@ -30,6 +30,8 @@ public:
   // Queues a transfer, waiting while the queue is full. Both answer false once the pipe is closed.
   bool Send(std::string transfer);
   bool WaitUntilRead();
+  // An empty string with the room of a finished transfer. Fresh memory for each would slow the channel down.
+  std::string TakeSpare();
   // Breaks every open handle and removes the path. Not for the receiver to call.
   void Close();
 
@@ -84,6 +86,7 @@ private:
   std::mutex m_mutex;
   std::condition_variable m_changed;
   std::deque<std::string> m_transfers;
+  std::string m_spare;
   bool m_closed = false;
 
   std::thread m_thread;

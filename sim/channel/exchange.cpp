@@ -127,7 +127,7 @@ bool CExchange::Transmit() {
   FrameBody();
   if (m_line.turn.valid()) m_line.turn.wait();
 
-  auto bytes = std::exchange(m_framed, {});
+  auto bytes = std::exchange(m_framed, m_line.pipe->TakeSpare());
   if (m_troublePending && m_sentCount + bytes.size() > m_trouble.after) {
     const auto unharmed = m_trouble.after - m_sentCount;
     TransmitInPieces(bytes.substr(0, unharmed));
