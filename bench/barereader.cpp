@@ -5,8 +5,8 @@
 namespace Bench {
 namespace {
 
-// More than the channel ever has ready.
-constexpr size_t kBufferSize = 1024 * 1024;
+// The channel is at its fastest with reads of this size, which is also that of its writes.
+constexpr size_t kBufferSize = 128 * 1024;
 constexpr std::string_view kLastChunk = "0\r\n\r\n";
 
 }  // namespace
@@ -18,7 +18,7 @@ CBareReader::CBareReader(const std::wstring& path)
   if (!m_channel) throw std::runtime_error("the channel could not be opened");
 }
 
-size_t CBareReader::Get(std::string_view target, size_t bodyBytes) {
+void CBareReader::Get(std::string_view target, size_t bodyBytes) {
   const std::string request = "GET " + std::string(target) + " HTTP/1.1\r\nHOST: \r\n\r\n";
   DWORD count = 0;
   if (!WriteFile(m_channel.get(), request.data(), DWORD(request.size()), &count, nullptr)) {
@@ -32,7 +32,6 @@ size_t CBareReader::Get(std::string_view target, size_t bodyBytes) {
     }
     total += count;
   } while (total < bodyBytes || !std::string_view(m_buffer.data(), count).ends_with(kLastChunk));
-  return total;
 }
 
 }  // namespace Bench

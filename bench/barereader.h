@@ -14,8 +14,8 @@ class CBareReader {
 public:
   explicit CBareReader(const std::wstring& path);
 
-  // Gives the size of the response, which must be chunked, with its header and its framing.
-  size_t Get(std::string_view target, size_t bodyBytes);
+  // Reads the whole response, which is chunked and has a body of that size.
+  void Get(std::string_view target, size_t bodyBytes);
 
 private:
   RkUtils::UniqueHandle m_channel;
