@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "devicemodel/servicemodelerrors.h"
+#include "devicemodel/veskerrors.h"
 #include "foundation/logging/functiontrace.h"
 
 RK_LOG_MODULE(VeskCommon);
@@ -94,8 +95,14 @@ HRESULT CXmlDocumentCache::ReadDocument(CXmlDocumentCacheEntry& entry, const std
   if (FAILED(hr) || text.empty()) return trace.Return(hr);
 
   RefPtr<IXmlDocument> parsed;
-  RK_RETURN_IF_FAILED(trace,
-                      m_pIXmlDocumentFactory->DeserializeFromText(entry.ResourceType(), text, parsed.put()));
+  const HRESULT hrParse =
+      m_pIXmlDocumentFactory->DeserializeFromText(entry.ResourceType(), text, parsed.put());
+  if (FAILED(hrParse)) {
+    // The file cache has kept the text, and would serve it for as long as the session lasts.
+    const bool isBadText = hrParse == E_VKS_PARSE_FAILED || hrParse == E_VKS_UNEXPECTED_ROOT;
+    if (isBadText && !isVolatile) m_pIXmlFileCache->PurgeFile(uri);
+    return trace.Return(hrParse);
+  }
   entry.ETag(newTag);
   entry.Expires(info.Expires);
   entry.Updated(info.Updated);
