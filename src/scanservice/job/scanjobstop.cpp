@@ -40,12 +40,14 @@ HRESULT CScanJob::StopScan(StopMode mode, bool& cancelled) noexcept {
   try {
     FWJobState jobState;
     const HRESULT hr = EvaluatePageEnd(jobState, cancelled);
-    if (jobState != FWJobState::Processing) {
-      ResetJob();
-    } else if (mode == StopMode::Abort) {
+    // Nobody comes back to a job that could not be read, or to a platen's whose page has failed, and while it
+    // runs the scanner takes no other.
+    const bool isRunning = jobState == FWJobState::Processing;
+    const bool isGivenUp = mode == StopMode::Abort || (FAILED(hr) && !UsesFeeder());
+    if (jobState == FWJobState::None || (isRunning && isGivenUp)) {
       CancelFWJob();
       ResetJob();
-    } else if (SUCCEEDED(hr) && !MayHaveNextPage()) {
+    } else if (!isRunning || (SUCCEEDED(hr) && !MayHaveNextPage())) {
       ResetJob();
     }
     return trace.Return(hr);
