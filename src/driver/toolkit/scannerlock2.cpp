@@ -1,7 +1,6 @@
 #include "driver/toolkit/scannerlock2.h"
 
 #include "driver/toolkitlog/hresult2.h"
-#include "foundation/utils/kernelobjectutils.h"
 #include "foundation/utils/results.h"
 
 namespace {
@@ -13,13 +12,9 @@ std::wstring AfterLastBackslash(std::wstring_view name) {
 }  // namespace
 
 CScannerLock2::CScannerLock2(const CLog2* log, std::wstring_view name)
-    : m_Log(log ? log->GetName() : AfterLastBackslash(name)) {
-  const std::wstring objectName = L"Global\\" + AfterLastBackslash(name);
-  m_Log.Logf(L"Lock Semaphore name is %s", objectName);
-
-  RkUtils::CSecurityAttributes security;
-  RkUtils::CKernelObjectUtils::CreateGlobalSecurityAttributes(security);
-  m_hSemaphore.reset(CreateSemaphoreW(security.get(), 1, 1, objectName.c_str()));
+    : m_Log(log ? log->GetName() : AfterLastBackslash(name)),
+      m_Semaphore(L"Global\\" + AfterLastBackslash(name)) {
+  m_Log.Logf(L"Lock Semaphore name is %s", m_Semaphore.Name());
 }
 
 CScannerLock2::~CScannerLock2() {
@@ -49,7 +44,7 @@ bool CScannerLock2::Lock(USHORT type, DWORD timeoutMs) {
     }
   }
 
-  if (WaitForSingleObject(m_hSemaphore.get(), timeoutMs) != WAIT_OBJECT_0) {
+  if (!m_Semaphore.Take(timeoutMs)) {
     m_Log.Logf(L"Error:  Lock wait failed");
     return false;
   }
@@ -99,5 +94,5 @@ bool CScannerLock2::ReleaseDevice() {
   m_Log.Logf(L"Unlock - Releasing Lock Semaphores");
   m_lLockCount = 0;
   m_dwOwnerThreadId = 0;
-  return ReleaseSemaphore(m_hSemaphore.get(), 1, nullptr);
+  return m_Semaphore.Release();
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "corvane.h"
+#include "driver/toolkit/devicesemaphore.h"
 #include "driver/toolkitlog/log2.h"
 #include "foundation/utils/os/sync.h"
 
@@ -29,7 +30,7 @@ private:
   bool ReleaseDevice();
 
   CLog2 m_Log;
-  RkUtils::UniqueHandle m_hSemaphore;
+  CDeviceSemaphore m_Semaphore;
 
   // Never held while waiting for the semaphore.
   RkUtils::CCriticalSection m_cs;
