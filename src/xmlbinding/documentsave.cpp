@@ -35,11 +35,15 @@ bool IsDeclaration(const CNode& node) {
   return type == NODE_PROCESSING_INSTRUCTION && GetString(node.Get(), &IXMLDOMNode::get_nodeName) == L"xml";
 }
 
+std::wstring DeclarationData(std::wstring_view encoding) {
+  return L"version=\"1.0\" encoding=\"" + std::wstring(encoding) + L'"';
+}
+
 // The DOM writes in the encoding that the declaration names.
 void Declare(IXMLDOMDocument2* document, std::wstring_view encoding) {
-  const std::wstring data = L"version=\"1.0\" encoding=\"" + std::wstring(encoding) + L'"';
   ComPtr<IXMLDOMProcessingInstruction> declaration;
-  Check(document->createProcessingInstruction(ToBstr(L"xml"), ToBstr(data), &declaration));
+  Check(
+      document->createProcessingInstruction(ToBstr(L"xml"), ToBstr(DeclarationData(encoding)), &declaration));
 
   const CNode first = CNode(document).FirstChild();
   ComPtr<IXMLDOMNode> result;
@@ -87,10 +91,17 @@ void AdjustForm(Bytes& bytes, std::wstring encoding) {
 Bytes CDocumentBase::SaveToBinary(std::wstring_view encoding) const try {
   const auto copy = CreateDocument();
   Save(AsDocument(m_node.Get()).Get(), copy.Get());
-  Declare(copy.Get(), encoding);
+  // Wine's DOM never frees a document that it has written with a declaration. Without one every DOM writes
+  // UTF-8, so for what is sent to a device the declaration is put in front afterwards.
+  const bool declareAfterwards = encoding == L"UTF-8" && !IsDeclaration(CNode(copy.Get()).FirstChild());
+  if (!declareAfterwards) Declare(copy.Get(), encoding);
 
   Bytes bytes = Write(copy.Get());
   AdjustForm(bytes, std::wstring(encoding));
+  if (declareAfterwards) {
+    const std::wstring declaration = L"<?xml " + DeclarationData(encoding) + L"?>\r\n";
+    bytes.insert(bytes.begin(), declaration.begin(), declaration.end());
+  }
   return bytes;
 } catch (const _com_error& error) {
   throw DataTargetUnavailableException(std::wstring(L"COM error while saving: ") + error.ErrorMessage());

@@ -128,6 +128,8 @@ TEST_F(Saving, WritesOneDeclarationAndLeavesTheDocumentAlone) {
   EXPECT_EQ(Save(document, L"utf-8"), text);
 
   const auto bare = Parse(Status("Idle"));
+  EXPECT_THAT(Save(Parse(Status("\xC3\xA9"))),
+              AllOf(StartsWith(R"(<?xml version="1.0" encoding="UTF-8"?>)"), HasSubstr(Status("\xC3\xA9"))));
   Save(bare);
   EXPECT_TRUE(bare.GetNode().FirstChild().IsElement());
 }
