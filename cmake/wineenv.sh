@@ -1,5 +1,5 @@
 # Sourced by whatever runs Wine: the project's private prefix, quiet and offline.
-WINEPREFIX=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/wine
+WINEPREFIX=${CORVANE_PREFIX:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/wine}
 export WINEPREFIX
 export WINEDEBUG=${WINEDEBUG:--all}
 # The desktop process would inherit a test's error stream, and CTest would wait for it to close.

@@ -150,6 +150,7 @@ void CBulkPipe::HangUp(Instance& instance) {
   }
   instance.inUse = false;
   instance.received.clear();
+  instance.received.shrink_to_fit();
   DisconnectNamedPipe(instance.pipe.get());
   Listen(instance);
 }

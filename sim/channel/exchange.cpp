@@ -56,6 +56,9 @@ void CExchange::Run(const RequestHandler& handler, const Request& request) {
   }
   EndBody();
   Transmit();
+  // A finished exchange stays until the next request, and should not count in a test's measure of memory.
+  m_body.shrink_to_fit();
+  m_framed.shrink_to_fit();
   m_promise.set_value();
   m_finished = true;
 }
@@ -128,6 +131,7 @@ bool CExchange::Transmit() {
   if (m_line.turn.valid()) m_line.turn.wait();
 
   auto bytes = std::exchange(m_framed, m_line.pipe->TakeSpare());
+  if (m_trouble.alter && !bytes.empty()) m_trouble.alter(bytes);
   if (m_troublePending && m_sentCount + bytes.size() > m_trouble.after) {
     const auto unharmed = m_trouble.after - m_sentCount;
     TransmitInPieces(bytes.substr(0, unharmed));

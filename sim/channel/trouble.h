@@ -32,6 +32,8 @@ struct Trouble {
   Ending ending = Ending::Continue;
   std::size_t pieceSize = SIZE_MAX;  // No read of the host gets more than this.
   std::optional<int> status = {};    // Answered in place of the handler, which never sees the request.
+  // Sees the response first, as it goes on the wire, and may change it. A streamed one comes in parts.
+  std::function<void(std::string& bytes)> alter = {};
 
   static Trouble Late(DWORD milliseconds, std::uint64_t after = 0) {
     return {.after = after, .delay = milliseconds};

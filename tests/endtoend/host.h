@@ -4,12 +4,14 @@
 
 #include <wrl/client.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "corvane.h"
 #include "sim/paper/paper.h"
+#include "sim/system/fastclock.h"
 
 namespace Test {
 
@@ -57,7 +59,9 @@ public:
   template <class Interface, class... Parameters>
   Outcome Call(HRESULT (Interface::*method)(Parameters...), auto... arguments) const {
     Outcome outcome;
+    const DWORD start = Sim::Simulated::GetTickCount();
     outcome.result = (As<Interface>().Get()->*method)(m_session, arguments..., &outcome.error);
+    if (onReturn) onReturn(outcome, Sim::Simulated::GetTickCount() - start);
     return outcome;
   }
 
@@ -79,6 +83,8 @@ public:
   JobResult Scan(const Sim::Settings& settings);
 
   DWORD linesPerRead = 64;
+  // Hears of every call on the session, on the thread that made it. The time is the driver's.
+  std::function<void(const Outcome& outcome, DWORD milliseconds)> onReturn;
 
 private:
   std::wstring m_device;
