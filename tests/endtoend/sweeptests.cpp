@@ -42,6 +42,10 @@ const SweepCase kSweepCases[] = {
     // The job must not be left running on the scanner.
     {"NoContentForAPlatenPage", kPlatenRaw, kNoContent, Get(Sim::kScanJobsPath)},
     {"JobUnreadableAfterAPage", kDuplexRaw, kServerError, Get(Sim::kJobListPath, 2)},
+    // The stack must not pass for finished.
+    {"BriefJamBetweenTwoSheets", kDuplexRaw, kBriefJam, Get(Sim::kJobListPath, 6)},
+    {"BriefJamAsTheLastFrontEnds", kDuplexRaw, kBriefJam, Get(Sim::kJobListPath, 8)},
+    {"BriefJamBeforeTheLastBack", kDuplexRaw, kBriefJam, Get(Sim::kJobListPath, 9)},
 };
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, Sweep, testing::ValuesIn(kSweepCases), kCaseName);

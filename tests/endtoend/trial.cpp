@@ -71,6 +71,7 @@ void Trial::Land(const Blow& blow) {
   m_landed = true;
   if (blow.lasts) device.channel.Strike({.count = Sim::RequestFilter::kAlways}, blow.trouble);
   if (blow.mishap) device.scanner.Suffer(*blow.mishap);
+  if (blow.isClearedAtOnce) device.scanner.Recover();
   if (blow.hostCancels) host.Call(&IEventNotify::SendAppEvent, C_EVENT_SW_CANCEL);
 }
 

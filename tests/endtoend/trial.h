@@ -37,6 +37,8 @@ struct Blow {
   // It strikes every later answer too.
   bool lasts = false;
   std::optional<Sim::Mishap> mishap = {};
+  // The scanner shows no trace of the mishap by the time the driver asks.
+  bool isClearedAtOnce = false;
   bool hostCancels = false;
 };
 
@@ -56,6 +58,7 @@ inline const Blow kNoContent = {"NoContent", Sim::Trouble::Status(204)};
 inline const Blow kServerError = {"ServerError", Sim::Trouble::Status(500)};
 inline const Blow kUnavailableFromNowOn = {"UnavailableFromNowOn", Sim::Trouble::Status(503), true};
 inline const Blow kJam = {.name = "Jam", .mishap = Sim::Mishap::Jam};
+inline const Blow kBriefJam = {.name = "BriefJam", .mishap = Sim::Mishap::Jam, .isClearedAtOnce = true};
 inline const Blow kMotorFailure = {.name = "MotorFailure", .mishap = Sim::Mishap::MotorFailure};
 inline const Blow kCancelAtPanel = {.name = "CancelAtPanel", .mishap = Sim::Mishap::CancelAtPanel};
 inline const Blow kCancelFromHost = {.name = "CancelFromHost", .hostCancels = true};

@@ -80,6 +80,7 @@ private:
   HRESULT PostScanSettings(IXmlDocumentSender& sender, IXmlDocument* settings, std::wstring& location);
   HRESULT GetPreScanPageInfo();
   HRESULT ExplainMissingPage(HRESULT result);
+  bool WasCutOffWithPaperLeft();
   void AcceptPage(const PreScanPageInfo& page);
 
   // The page's data.
@@ -98,6 +99,7 @@ private:
   HRESULT WaitForPostScanPage(FWJobState& jobState, PostScanPageInfo& page);
   HRESULT EvaluatePageEnd(FWJobState& jobState, bool& cancelled);
   bool MayHaveNextPage();
+  bool OwesBackSide() const { return ScansBothSides() && m_ulPageNumber % 2 == 1; }
 
   RefPtr<IXmlDocumentFactory> m_pIXmlDocumentFactory;
   RefPtr<IXmlDocumentCache> m_pIXmlDocumentCache;

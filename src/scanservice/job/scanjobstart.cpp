@@ -167,8 +167,20 @@ HRESULT CScanJob::ExplainMissingPage(HRESULT result) {
   RK_TRACE(trace);
   if (result != E_SM_INFORMATIONNOTSUPPLIED && result != E_SCAN_INVALID_STATE) return trace.Return(result);
   RK_RETURN_IF_FAILED(trace, CheckForFault());
+  if (OwesBackSide() || (result == E_SCAN_INVALID_STATE && WasCutOffWithPaperLeft())) {
+    return trace.Return(E_SCAN_CANCELLED);
+  }
   return trace.Fail(E_SCAN_ADF_EMPTY, L"%s: OVERRIDE HR 0x%08x to E_SCAN_ADF_EMPTY!!", kStartNextPage,
                     result);
+}
+
+// Tells of a fault that was cleared before the scanner was asked about it.
+bool CScanJob::WasCutOffWithPaperLeft() {
+  RK_TRACE(trace);
+  FWJobState jobState;
+  PostScanPageInfo page;
+  m_pScanDataAdaptor->GetPostScanInfo(m_wsJobUrl, jobState, page);
+  return page.PageState == PageState::CanceledByDevice && CheckFeeder() == S_OK;
 }
 
 void CScanJob::AcceptPage(const PreScanPageInfo& page) {

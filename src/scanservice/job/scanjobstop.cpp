@@ -139,7 +139,8 @@ HRESULT CScanJob::EvaluatePageEnd(FWJobState& jobState, bool& cancelled) {
     case PageState::CanceledByDevice: {
       // The device may be speaking of the next page by now, for which it found no paper.
       const HRESULT cause = CheckPageCancelForErrors();
-      return trace.Return(page.PageNumber > m_ulPageNumber ? cause : RuleOutEmptyFeeder(cause));
+      const bool isOfNextSheet = page.PageNumber > m_ulPageNumber && !OwesBackSide();
+      return trace.Return(isOfNextSheet ? cause : RuleOutEmptyFeeder(cause));
     }
     default: return trace.Return(E_SCAN_INVALID_STATE);
   }
@@ -149,7 +150,7 @@ HRESULT CScanJob::EvaluatePageEnd(FWJobState& jobState, bool& cancelled) {
 bool CScanJob::MayHaveNextPage() {
   RK_TRACE(trace);
   // The back of a sheet may be announced only once the sheet has been turned.
-  if (ScansBothSides() && m_ulPageNumber % 2 == 1) return true;
+  if (OwesBackSide()) return true;
 
   FWJobState jobState;
   PreScanPageInfo page;

@@ -5,19 +5,10 @@ namespace {
 
 using namespace Blows;
 
-const Blow* const kBlows[] = {&kUnplugged,
-                              &kCutShort,
-                              &kSilentFromNowOn,
-                              &kLate,
-                              &kGarbage,
-                              &kGarbageWithin,
-                              &kNoContent,
-                              &kServerError,
-                              &kJam,
-                              &kMotorFailure,
-                              &kUnavailableFromNowOn,
-                              &kCancelAtPanel,
-                              &kCancelFromHost};
+const Blow* const kBlows[] = {&kUnplugged,     &kCutShort,      &kSilentFromNowOn, &kLate,
+                              &kGarbage,       &kGarbageWithin, &kNoContent,       &kServerError,
+                              &kJam,           &kBriefJam,      &kMotorFailure,    &kUnavailableFromNowOn,
+                              &kCancelAtPanel, &kCancelFromHost};
 
 bool IsOnTheWire(const Blow& blow) {
   return !blow.mishap && !blow.hostCancels;
