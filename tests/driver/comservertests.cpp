@@ -130,8 +130,7 @@ TEST_F(ComServer, LeavesNothingBehindWhenItsConstructionFails) {
   EXPECT_EQ(CanUnload(), S_OK);
 }
 
-TEST_F(ComServer, StaysLoadedOnceItHasBeenUsed) {
-  Factory();
+TEST_F(ComServer, StaysLoaded) {
   FreeLibrary(m_module);
   EXPECT_EQ(GetModuleHandleW(L"corvanerestscan.dll"), m_module);
 }

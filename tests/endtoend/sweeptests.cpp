@@ -61,5 +61,14 @@ TEST_F(EndToEnd, JobsLeaveNothingBehind) {
   ExpectNoGrowth(before, scan(5));
 }
 
+TEST(Loading, LeavesNothingBehindEvenWithoutUse) {
+  const auto load = [](int times) {
+    while (times-- > 0) const CLoadedDriver driver;
+    return Resources::Measure();
+  };
+  const Resources before = load(2);
+  ExpectNoGrowth(before, load(5));
+}
+
 }  // namespace
 }  // namespace Test

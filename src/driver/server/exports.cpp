@@ -10,8 +10,8 @@ namespace {
 
 constinit CClassFactory<CScanner> g_scannerFactory;
 
-// Once it has been used, the statically linked runtime leaks a TLS slot and some handles each time the DLL is
-// unloaded, and a process runs out of slots. So from its first use on the DLL stays.
+// Used or not, the statically linked runtime leaks a TLS slot, handles and memory each time the DLL is
+// unloaded, and it ends a process that has run out of slots. So once it is loaded the DLL stays.
 void PinModule() {
   HMODULE module = nullptr;
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
@@ -21,7 +21,10 @@ void PinModule() {
 }  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*) {
-  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(module);
+  if (reason == DLL_PROCESS_ATTACH) {
+    DisableThreadLibraryCalls(module);
+    PinModule();
+  }
   return TRUE;
 }
 
@@ -33,8 +36,6 @@ STDAPI DllGetClassObject(REFCLSID classId, REFIID iid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
   if (classId != CLSID_scanner) return CLASS_E_CLASSNOTAVAILABLE;
-
-  PinModule();
   return g_scannerFactory.QueryInterface(iid, object);
 }
 

@@ -106,11 +106,7 @@ TEST_F(EndToEnd, TwoHundredObjects) {
 }
 
 TEST(Loading, TwoThousandTimesWithoutUse) {
-  // These would otherwise come and go with the driver, which takes Wine far longer.
-  for (const wchar_t* name : {L"cfgmgr32", L"oleaut32", L"setupapi", L"shell32", L"version"})
-    LoadLibraryW(name);
   ExpectFlat("2000 loads without use", 2000, [](int) { const CLoadedDriver driver; });
-  EXPECT_EQ(GetModuleHandleW(L"corvanerestscan.dll"), nullptr);
 }
 
 TEST(Loading, TwoThousandTimesWithAnObject) {
