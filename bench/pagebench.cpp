@@ -48,16 +48,16 @@ void Prepare(Test::CRig& rig, const Sim::Settings& settings, const Sim::Bytes& p
   if (!fault.empty()) throw std::runtime_error(fault);
 }
 
-// From the first byte that the scanner sends to the last line in the host's buffer. Once a JPEG stream has
-// ended the driver asks how the page went, before the last lines; the drains of those requests are left out.
-double TimeThroughDriver(Test::CRig& rig, Sim::Bytes& band) {
+// From the first byte that the scanner sends to the last line in the host's buffer. `drains` receives how
+// much of that the protocol prescribes, for the requests that were made meanwhile.
+double TimeThroughDriver(Test::CRig& rig, Sim::Bytes& band, double* drains = nullptr) {
   const CFirstByte firstByte(rig.device.channel);
   Require(rig.host.Call(&IScanner::StartScan));
   StreamPage(rig.host, band);
   const double elapsed = firstByte.MillisecondsSince();
-  const double drains = kDrainMs * firstByte.RequestsSince();
+  if (drains) *drains = kDrainMs * firstByte.RequestsSince();
   Require(rig.host.Call(&IScanner::StopScan));
-  return elapsed - drains;
+  return elapsed;
 }
 
 Row MeasureRawPage(Test::CRig& rig) {
@@ -93,17 +93,21 @@ double TimePipeAlone(const Sim::Bytes& stream, const Sim::Settings& settings) {
   return WallMilliseconds() - start;
 }
 
-Row MeasureJpegPage(Test::CRig& rig) {
+// Once a JPEG stream has ended the driver asks how the page went, before it hands out the last lines. The
+// second row shows what remains without the drains of those requests.
+void MeasureJpegPage(Test::CRig& rig, Table& table) {
   Sim::Settings settings = kLargePage;
   settings.jpeg = true;
   const Sim::Bytes stream = Sim::Encode({}, settings);
   Prepare(rig, settings, stream);
   Sim::Bytes band = MakeBand(settings);
 
+  double drains = 0;
   const auto [driver, pipe] = BestInTurn(
-      kLargePageRounds, [&] { return TimeThroughDriver(rig, band); },
+      kLargePageRounds, [&] { return TimeThroughDriver(rig, band, &drains); },
       [&] { return TimePipeAlone(stream, settings); });
-  return {"Read it as JPEG, less the drains", "the image pipe alone", driver, pipe, kJpegLimit};
+  table.push_back({"Read it as JPEG", "the image pipe alone", driver, pipe, kJpegLimit});
+  table.push_back({"The same, less the drains", "the image pipe alone", driver - drains, pipe, kJpegLimit});
 }
 
 struct Step {
@@ -151,7 +155,7 @@ void MeasurePages(Table& table) {
   Test::CRig rig({}, Test::Clock::Real);
   Require(rig.host.Open());
   table.push_back(MeasureRawPage(rig));
-  table.push_back(MeasureJpegPage(rig));
+  MeasureJpegPage(rig, table);
   table.push_back(MeasureSmallPage(rig));
 }
 
