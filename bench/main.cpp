@@ -53,7 +53,7 @@ void Print(const Table& table) {
 }  // namespace Bench
 
 int main(int argc, char** argv) try {
-  if (const auto exitCode = Test::RunChildRole(argc, argv)) return *exitCode;
+  if (const auto exitCode = Support::RunChildRole(argc, argv)) return *exitCode;
 
   Bench::Table table;
   for (const auto measure : Bench::kMeasurements) measure(table);

@@ -54,10 +54,10 @@ PROCESS_MEMORY_COUNTERS MemoryCounters() {
 }
 
 void ScanSheet(DWORD scannerProcess, const Case& sheet, Sim::Bytes& band) {
-  const Test::CLoadedDriver driver;
+  const Support::CLoadedDriver driver;
   Sim::CDeviceTree tree(driver.Module(), scannerProcess);
   const auto nodes = Sim::PlugIn(tree, Sim::CPluggedScanner::DescriptionFor(scannerProcess));
-  Test::CHost host(driver.Module(), nodes.scanner->DriverIndex());
+  Support::CHost host(driver.Module(), nodes.scanner->DriverIndex());
 
   Require(host.Open());
   Require(host.Configure(sheet.Settings()));
@@ -82,11 +82,11 @@ int RunHost(const std::wstring& argument) {
   return EXIT_SUCCESS;
 }
 
-const Test::CChildRole kHost("host", RunHost);
+const Support::CChildRole kHost("host", RunHost);
 
 double PeakMegabytes(size_t index) {
-  const Test::CChildProcess host(kHost,
-                                 std::to_wstring(GetCurrentProcessId()) + L" " + std::to_wstring(index));
+  const Support::CChildProcess host(kHost,
+                                    std::to_wstring(GetCurrentProcessId()) + L" " + std::to_wstring(index));
   double megabytes = 0;
   if (host.Wait() != EXIT_SUCCESS || !(std::ifstream(kFigureFile) >> megabytes)) {
     throw std::runtime_error("the host process failed");

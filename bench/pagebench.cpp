@@ -40,17 +40,17 @@ private:
 };
 
 // Has the scanner send the page from memory from now on, and sees once that it arrives right.
-void Prepare(Test::CRig& rig, const Sim::Settings& settings, const Sim::Bytes& page) {
+void Prepare(Support::CRig& rig, const Sim::Settings& settings, const Sim::Bytes& page) {
   rig.device.scanner.SendFromMemory(page);
-  const Test::JobResult job = rig.host.Scan(settings);
+  const Support::JobResult job = rig.host.Scan(settings);
   Require(job.outcome);
-  const std::string fault = Test::FindWrongPage(job.pages, {Sim::Side{}}, settings);
+  const std::string fault = Support::FindWrongPage(job.pages, {Sim::Side{}}, settings);
   if (!fault.empty()) throw std::runtime_error(fault);
 }
 
 // From the first byte that the scanner sends to the last line in the host's buffer. `drains` receives how
 // much of that the protocol prescribes, for the requests that were made meanwhile.
-double TimeThroughDriver(Test::CRig& rig, Sim::Bytes& band, double* drains = nullptr) {
+double TimeThroughDriver(Support::CRig& rig, Sim::Bytes& band, double* drains = nullptr) {
   const CFirstByte firstByte(rig.device.channel);
   Require(rig.host.Call(&IScanner::StartScan));
   StreamPage(rig.host, band);
@@ -60,7 +60,7 @@ double TimeThroughDriver(Test::CRig& rig, Sim::Bytes& band, double* drains = nul
   return elapsed;
 }
 
-Row MeasureRawPage(Test::CRig& rig) {
+Row MeasureRawPage(Support::CRig& rig) {
   const Sim::Bytes page = Sim::Encode({}, kLargePage);
   Prepare(rig, kLargePage, page);
   Sim::Bytes band = MakeBand(kLargePage);
@@ -95,7 +95,7 @@ double TimePipeAlone(const Sim::Bytes& stream, const Sim::Settings& settings) {
 
 // Once a JPEG stream has ended the driver asks how the page went, before it hands out the last lines. The
 // second row shows what remains without the drains of those requests.
-void MeasureJpegPage(Test::CRig& rig, Table& table) {
+void MeasureJpegPage(Support::CRig& rig, Table& table) {
   Sim::Settings settings = kLargePage;
   settings.jpeg = true;
   const Sim::Bytes stream = Sim::Encode({}, settings);
@@ -127,7 +127,7 @@ bool IsStep(const Sim::Request& request, const Step& step) {
   return request.method == step.method && request.target.starts_with(step.targetPrefix);
 }
 
-double TimeSmallPage(Test::CRig& rig) {
+double TimeSmallPage(Support::CRig& rig) {
   rig.device.channel.ClearRequests();
   Sim::Image page;
   const double start = WallMilliseconds();
@@ -139,7 +139,7 @@ double TimeSmallPage(Test::CRig& rig) {
   return elapsed;
 }
 
-Row MeasureSmallPage(Test::CRig& rig) {
+Row MeasureSmallPage(Support::CRig& rig) {
   const Sim::Settings settings{.xResolution = 75, .yResolution = 75, .width = 600, .height = 600};
   Prepare(rig, settings, Sim::Encode({}, settings));
 
@@ -152,7 +152,7 @@ Row MeasureSmallPage(Test::CRig& rig) {
 }  // namespace
 
 void MeasurePages(Table& table) {
-  Test::CRig rig({}, Test::Clock::Real);
+  Support::CRig rig({}, Support::Clock::Real);
   Require(rig.host.Open());
   table.push_back(MeasureRawPage(rig));
   MeasureJpegPage(rig, table);

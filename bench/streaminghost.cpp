@@ -15,7 +15,7 @@ size_t LineBytes(const Sim::Settings& settings) {
 
 }  // namespace
 
-void Require(const Test::Outcome& outcome) {
+void Require(const Support::Outcome& outcome) {
   if (!outcome.Failed()) return;
   std::ostringstream text;
   text << "the driver answered " << outcome;
@@ -30,7 +30,7 @@ Sim::Bytes MakeBand(const Sim::Settings& settings) {
   return Sim::Bytes(LineBytes(settings) * kBandLines);
 }
 
-void StreamPage(const Test::CHost& host, Sim::Bytes& band) {
+void StreamPage(const Support::CHost& host, Sim::Bytes& band) {
   for (size_t left = size_t{host.Layout().dwBytesPerLine} * host.Layout().dwPixelHeight; left > 0;) {
     const auto wanted = DWORD(std::min(left, band.size()));
     DWORD received = 0;

@@ -8,7 +8,7 @@ namespace Bench {
 inline constexpr Sim::Settings kLargePage{.xResolution = 600, .yResolution = 600};
 
 // Throws when the driver has failed.
-void Require(const Test::Outcome& outcome);
+void Require(const Support::Outcome& outcome);
 
 size_t PageBytes(const Sim::Settings& settings);
 
@@ -17,6 +17,6 @@ Sim::Bytes MakeBand(const Sim::Settings& settings);
 
 // Reads the page that has been started as a host that passes its lines on does, keeping none. Throws unless
 // all of them come.
-void StreamPage(const Test::CHost& host, Sim::Bytes& band);
+void StreamPage(const Support::CHost& host, Sim::Bytes& band);
 
 }  // namespace Bench

@@ -47,7 +47,7 @@ bool MoveToBody(ContentBuffer* buffer, void* body) {
 }
 
 Outcome Read(std::string_view answer, const Options& options, std::function<size_t()> pieceSize) {
-  Test::CScriptedConnection device;
+  Support::CScriptedConnection device;
   device.unread = answer;
   device.pieceSize = std::move(pieceSize);
   device.resultWhenDry = options.endsInFailure ? IOError_Fail : IOError_Timeout;

@@ -66,8 +66,8 @@ TEST_F(UsbDevice, AcceptsOnlyTheNodeOfAWholeDevice) {
 }
 
 TEST_F(UsbDevice, RejectsAnotherProductThanTheConfiguredOne) {
-  const ::Test::CTempFolder programFiles;
-  ::Test::WriteBytes(programFiles / L"Wz\\Product\\config.ini", "[DeviceInfo]\r\nUSBID=pid_5678\r\n");
+  const Support::CTempFolder programFiles;
+  Support::WriteBytes(programFiles / L"Wz\\Product\\config.ini", "[DeviceInfo]\r\nUSBID=pid_5678\r\n");
   const auto folder =
       SIM_REDIRECT(nullptr, SHGetFolderPathW, [&](auto, HWND, int, HANDLE, DWORD, wchar_t* path) {
         return wcscpy_s(path, MAX_PATH, programFiles.Path().c_str()) == 0 ? S_OK : E_FAIL;

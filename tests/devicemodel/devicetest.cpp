@@ -12,7 +12,7 @@
 #include "iostack/connection/iousb.h"
 #include "tests/devicemodel/threadredirect.h"
 
-namespace Test {
+namespace Support {
 
 using namespace RkDeviceModel;
 
@@ -112,4 +112,4 @@ void DeviceTest::WithRival(const std::function<void()>& work) {
   EXPECT_GT(strikes, 0);
 }
 
-}  // namespace Test
+}  // namespace Support

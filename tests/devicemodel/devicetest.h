@@ -14,7 +14,7 @@
 #include "sim/system/fastclock.h"
 #include "tests/support/sandbox.h"
 
-namespace Test {
+namespace Support {
 
 // Knows the four kinds of document that every service reads.
 class CCommonFactories : public RkDeviceModel::CXmlDocumentFactoryAggregator {
@@ -72,4 +72,4 @@ protected:
   RefPtr<RkDeviceModel::IXmlDocumentCache> m_documents;
 };
 
-}  // namespace Test
+}  // namespace Support

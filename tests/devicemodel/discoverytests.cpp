@@ -6,7 +6,7 @@
 #include "devicemodel/veskerrors.h"
 #include "tests/devicemodel/devicetest.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace RkDeviceModel;
@@ -110,4 +110,4 @@ TEST_F(Discovery, ReportsWhyThereIsNoTree) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

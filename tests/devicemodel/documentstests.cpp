@@ -6,7 +6,7 @@
 #include "tests/devicemodel/devicetest.h"
 #include "xmlbinding/rkscanxml.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace RkDeviceModel;
@@ -129,4 +129,4 @@ TEST(SchemaEnumMapper, FailsWhenSchemaAndCodeAreOutOfStep) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

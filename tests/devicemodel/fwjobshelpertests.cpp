@@ -5,7 +5,7 @@
 #include "tests/devicemodel/devicetest.h"
 #include "tests/devicemodel/threadredirect.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace RkDeviceModel;
@@ -94,4 +94,4 @@ TEST_F(FWJobsHelper, ADomErrorBecomesAResultCode) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

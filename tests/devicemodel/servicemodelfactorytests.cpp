@@ -8,7 +8,7 @@
 #include "tests/devicemodel/devicetest.h"
 #include "tests/support/logcapture.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace RkDeviceModel;
@@ -153,4 +153,4 @@ TEST(ServiceRegistry, ASecondFactoryReplacesAndReleasesTheFirst) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

@@ -8,7 +8,7 @@
 
 #include "sim/system/importredirect.h"
 
-namespace Test {
+namespace Support {
 
 template <class Function, class Handler>
 class CThreadRedirect;
@@ -51,8 +51,8 @@ template <class Function, class Handler>
   return {function, std::move(handler)};
 }
 
-}  // namespace Test
+}  // namespace Support
 
 // SIM_REDIRECT for the test program's calls on the current thread.
 #define REDIRECT_ON_THIS_THREAD(function, ...) \
-  ::Test::RedirectOnThisThread<decltype(::function)>(#function, __VA_ARGS__)
+  Support::RedirectOnThisThread<decltype(::function)>(#function, __VA_ARGS__)

@@ -7,7 +7,7 @@
 #include "foundation/utils/stringutils.h"
 #include "tests/devicemodel/devicetest.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace RkDeviceModel;
@@ -160,4 +160,4 @@ TEST_F(VeskEventsHelper, ADomErrorEndsTheWaitAndReleasesTheTable) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

@@ -2,7 +2,7 @@
 #include "devicemodel/veskerrors.h"
 #include "tests/devicemodel/devicetest.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace RkDeviceModel;
@@ -68,4 +68,4 @@ TEST(XmlDocumentCacheEntry, ACloneHoldsTheDocumentAndANewEntryDoesNot) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

@@ -1,7 +1,7 @@
 #include "devicemodel/helpers/xmldocumentsender.h"
 #include "tests/devicemodel/devicetest.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace RkDeviceModel;
@@ -93,4 +93,4 @@ TEST_F(XmlDocumentSender, ReadsItsOwnResponseWhileAnotherThreadUsesTheClient) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

@@ -12,7 +12,7 @@
 #include "tests/devicemodel/threadredirect.h"
 #include "tests/support/childprocess.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace RkDeviceModel;
@@ -351,4 +351,4 @@ TEST_F(XmlFileCache, StaticReadWaitsForAnotherProcessAndSurvivesItsDeath) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

@@ -6,7 +6,7 @@
 
 #include "foundation/utils/os/module.h"
 
-namespace Test {
+namespace Support {
 
 // The DLL that ships, which lies beside the test program.
 inline std::wstring BuiltDllPath() {
@@ -14,4 +14,4 @@ inline std::wstring BuiltDllPath() {
   return program.substr(0, program.rfind(L'\\')) + L"\\corvanerestscan.dll";
 }
 
-}  // namespace Test
+}  // namespace Support

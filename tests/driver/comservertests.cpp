@@ -68,7 +68,7 @@ protected:
     return Factory()->CreateInstance(outer, iid, reinterpret_cast<void**>(object.ReleaseAndGetAddressOf()));
   }
 
-  const HMODULE m_module = LoadLibraryW(::Test::BuiltDllPath().c_str());
+  const HMODULE m_module = LoadLibraryW(Support::BuiltDllPath().c_str());
 };
 
 TEST_F(ComServer, ServesOnlyItsOwnClass) {
@@ -145,7 +145,7 @@ TEST_F(ComServer, StopsRegisteringAtTheFirstFailure) {
 }
 
 DWORD RunRegsvr32(const std::wstring& options) {
-  return Test::CChildProcess(L"regsvr32 /s " + options + L" \"" + Test::BuiltDllPath() + L"\"").Wait();
+  return Support::CChildProcess(L"regsvr32 /s " + options + L" \"" + Support::BuiltDllPath() + L"\"").Wait();
 }
 
 std::optional<std::wstring> ClassesValue(const std::wstring& key, const wchar_t* name = nullptr) {
@@ -184,12 +184,12 @@ TEST(Registration, MakesTheClassCreatableByNameUntilItIsUndone) {
       {classKey, L"scanner Class"},
       {classKey + L"\\ProgID", L"CORVANEDriver.scanner.1"},
       {classKey + L"\\VersionIndependentProgID", L"CORVANEDriver.scanner"},
-      {classKey + L"\\InprocServer32", ::Test::BuiltDllPath()},
+      {classKey + L"\\InprocServer32", Support::BuiltDllPath()},
       {classKey + L"\\TypeLib", libraryId},
       {categories + Sim::GuidText(CATID_CorvaneScanner), L""},
       {categories + Sim::GuidText(CATID_CorvaneFeeder), L""},
       {categories + Sim::GuidText(CATID_CorvaneStiHandler), L""},
-      {L"TypeLib\\" + libraryId + L"\\1.0\\409\\win64", ::Test::BuiltDllPath()},
+      {L"TypeLib\\" + libraryId + L"\\1.0\\409\\win64", Support::BuiltDllPath()},
   };
 
   ASSERT_EQ(RunRegsvr32(L""), 0u);

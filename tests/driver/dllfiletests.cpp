@@ -28,7 +28,7 @@ protected:
   const IMAGE_NT_HEADERS& Headers() const { return *At<IMAGE_NT_HEADERS>(At<IMAGE_DOS_HEADER>(0)->e_lfanew); }
   DWORD Directory(int index) const { return Headers().OptionalHeader.DataDirectory[index].VirtualAddress; }
 
-  const HMODULE m_module = LoadLibraryW(::Test::BuiltDllPath().c_str());
+  const HMODULE m_module = LoadLibraryW(Support::BuiltDllPath().c_str());
 };
 
 TEST_F(DllFile, ExportsTheFourFunctionsOfAComServerAndNoMore) {
@@ -64,7 +64,7 @@ TEST_F(DllFile, Is64BitRelocatableAndKeepsItsDataFromRunning) {
 }
 
 TEST_F(DllFile, StatesItsVersion) {
-  const std::wstring path = ::Test::BuiltDllPath();
+  const std::wstring path = Support::BuiltDllPath();
   std::vector<BYTE> block(GetFileVersionInfoSizeW(path.c_str(), nullptr));
   ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, block.size(), block.data()));
   void* fixed = nullptr;
@@ -106,7 +106,7 @@ std::map<std::wstring, TypeSummary> Summarise(ITypeLib& library) {
 
 TEST_F(DllFile, HoldsATypeLibraryThatAgreesWithTheHeader) {
   ComPtr<ITypeLib> library;
-  ASSERT_EQ(LoadTypeLibEx(::Test::BuiltDllPath().c_str(), REGKIND_NONE, library.GetAddressOf()), S_OK);
+  ASSERT_EQ(LoadTypeLibEx(Support::BuiltDllPath().c_str(), REGKIND_NONE, library.GetAddressOf()), S_OK);
   EXPECT_EQ(NameOf(*library.Get(), -1), L"DRIVERLib");
   auto types = Summarise(*library.Get());
 

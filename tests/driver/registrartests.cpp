@@ -16,13 +16,13 @@ bool Exists(const std::wstring& key) {
 
 class Registrar : public testing::Test {
 protected:
-  const ::Test::CPrivateRegistry m_classes{HKEY_CLASSES_ROOT};
+  const Support::CPrivateRegistry m_classes{HKEY_CLASSES_ROOT};
   const std::wstring m_path = L"C:\\O'Brien's } %MODULE% \\driver.dll";
   const CRegistrar m_registrar{kScript, {{L"%MODULE%", m_path}}};
 };
 
 TEST_F(Registrar, WritesAnyModulePathAsItIsAndRemakesItsOwnKey) {
-  ::Test::SetText(HKEY_CLASSES_ROOT, L"Shared\\Own\\Stale", nullptr, L"");
+  Support::SetText(HKEY_CLASSES_ROOT, L"Shared\\Own\\Stale", nullptr, L"");
   ASSERT_EQ(m_registrar.Register(), S_OK);
 
   const auto inner = RkUtils::Registry::Open(HKEY_CLASSES_ROOT, L"Plain\\Inner");
@@ -33,8 +33,8 @@ TEST_F(Registrar, WritesAnyModulePathAsItIsAndRemakesItsOwnKey) {
 
 TEST_F(Registrar, RemovesOnlyWhatIsItsOwn) {
   ASSERT_EQ(m_registrar.Register(), S_OK);
-  ::Test::SetText(HKEY_CLASSES_ROOT, L"Plain\\Foreign", nullptr, L"");
-  ::Test::SetText(HKEY_CLASSES_ROOT, L"Shared\\Own\\Added", nullptr, L"");
+  Support::SetText(HKEY_CLASSES_ROOT, L"Plain\\Foreign", nullptr, L"");
+  Support::SetText(HKEY_CLASSES_ROOT, L"Shared\\Own\\Added", nullptr, L"");
   ASSERT_EQ(m_registrar.Unregister(), S_OK);
 
   EXPECT_TRUE(Exists(L"Plain\\Foreign"));

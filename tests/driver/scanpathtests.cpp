@@ -1,7 +1,7 @@
 #include "sim/scanner/xmltext.h"
 #include "tests/driver/toolkitfixture.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using enum Sim::Source;
@@ -311,4 +311,4 @@ TEST_F(Cancelling, AtThePanelEndsTheFeederJobUntilTheHostHasEndedIt) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

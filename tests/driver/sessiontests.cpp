@@ -3,7 +3,7 @@
 #include "sim/system/importredirect.h"
 #include "tests/driver/toolkitfixture.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using enum Sim::Source;
@@ -232,4 +232,4 @@ TEST_F(IdleSession, IsClosedAfter30SecondsAndOpenedByTheNextFirstLock) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

@@ -11,7 +11,7 @@
 #include "sim/system/fastclock.h"
 #include "tests/endtoend/host.h"
 
-namespace Test {
+namespace Support {
 
 inline constexpr Outcome kInvalidParameter{E_FAIL, CERR_INVALID_PARAMETER};
 inline constexpr Outcome kCancelled{E_FAIL, CERR_CANCEL_PRESSED};
@@ -72,4 +72,4 @@ protected:
   void SetUp() override { ASSERT_EQ(host.Open(), kSuccess); }
 };
 
-}  // namespace Test
+}  // namespace Support

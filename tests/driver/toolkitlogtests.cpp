@@ -10,7 +10,7 @@
 
 namespace {
 
-using Test::CToolkitLogCapture;
+using Support::CToolkitLogCapture;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
@@ -55,7 +55,7 @@ TEST(ToolkitLog, FramesEachMethodWithItsResult) {
 }
 
 TEST(ToolkitLog, ShowsOnlyFailuresAtTheErrorLevel) {
-  const CToolkitLogCapture capture(::Test::UniqueName(L"log"), CLog2::kError | CLog2::kText);
+  const CToolkitLogCapture capture(Support::UniqueName(L"log"), CLog2::kError | CLog2::kText);
   CLog2 log(capture.Name());
   RunMethods(log);
 
@@ -65,13 +65,15 @@ TEST(ToolkitLog, ShowsOnlyFailuresAtTheErrorLevel) {
 }
 
 TEST(ToolkitLog, RollsIntoNumberedCopiesWithoutLosingALine) {
-  const CToolkitLogCapture capture(::Test::UniqueName(L"log"), CLog2::kNormal | CLog2::kText);
+  const CToolkitLogCapture capture(Support::UniqueName(L"log"), CLog2::kNormal | CLog2::kText);
   capture.Set(L"LogSizeKB", 1);
   capture.Set(L"LogRollCount", 2);
   CLog2 log(capture.Name());
   for (int line = 1; line <= 3 * 102 + 1; ++line) log.Logf(L"line %d", line);
 
-  const auto copy = [&](const wchar_t* suffix) { return Steady(::Test::ReadBytes(capture.Path() + suffix)); };
+  const auto copy = [&](const wchar_t* suffix) {
+    return Steady(Support::ReadBytes(capture.Path() + suffix));
+  };
   EXPECT_EQ(copy(L""), "line 307\n");
   EXPECT_THAT(copy(L".1"), testing::StartsWith("line 205\n"));
   EXPECT_THAT(copy(L".2"), HasSubstr("line 204\n\nTime To Roll!! RollSize= 1024 , Current Log Size= "));
@@ -121,9 +123,9 @@ TEST(ToolkitLog, LetsGoOfItsFileBetweenLinesInLegacyModeAndCanTellTheDebuggerToo
 }
 
 TEST(ToolkitLog, TakesItsSettingsFromAFileWhenThereIsNoKey) {
-  const std::wstring name = ::Test::UniqueName(L"log");
+  const std::wstring name = Support::UniqueName(L"log");
   const std::wstring path = RkUtils::CPathUtils::GetPathOfExecutable() + L'\\' + name + L".config";
-  ::Test::WriteBytes(
+  Support::WriteBytes(
       path,
       "LogEnabled 1 LogLevel 90000042\r\nLogSizeKB 100\r\nLogFile   C:\\My Logs\\toolkit.log\r\n"
       "LogRollCount 10 Unknown LogDestination 3");
@@ -138,7 +140,7 @@ TEST(ToolkitLog, TakesItsSettingsFromAFileWhenThereIsNoKey) {
 
 template <class Write>
 std::string DumpOf(Write write) {
-  const CToolkitLogCapture capture(::Test::UniqueName(L"log"), CLog2::kNormal | CLog2::kDumps);
+  const CToolkitLogCapture capture(Support::UniqueName(L"log"), CLog2::kNormal | CLog2::kDumps);
   CLog2 log(capture.Name());
   write(log);
   return Steady(capture.Text());

@@ -4,7 +4,7 @@
 #include "tests/driver/toolkitfixture.h"
 #include "tests/support/toolkitlogcapture.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace RkDeviceModel;
@@ -161,4 +161,4 @@ TEST_F(Toolkit, LogsEachMethodUnderItsOwnNameWithWhatTheHostWasTold) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

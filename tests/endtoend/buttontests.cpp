@@ -3,7 +3,7 @@
 #include "foundation/utils/os/sync.h"
 #include "tests/endtoend/endtoendtest.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 constexpr DWORD kStiNotifications = 1;
@@ -83,4 +83,4 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, ScanButton,
                          });
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

@@ -4,7 +4,7 @@
 #include "tests/endtoend/endtoendtest.h"
 #include "tests/support/childprocess.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 constexpr DWORD kPatienceMs = 120000;
@@ -82,4 +82,4 @@ TEST_F(TwoProcesses, OneThatIsKilledWhileItScansLeavesTheScannerToTheOneThatWait
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

@@ -7,7 +7,7 @@
 
 #include "tests/endtoend/rig.h"
 
-namespace Test {
+namespace Support {
 
 // A whole page at the lowest resolution, which keeps a test quick.
 inline Sim::Settings Draft(Sim::Source source, Sim::Mode mode = Sim::Mode::Colour, bool jpeg = false) {
@@ -47,4 +47,4 @@ protected:
 // Names the cases of a table after their `name` fields.
 inline constexpr auto kCaseName = [](const auto& info) { return std::string(info.param.name); };
 
-}  // namespace Test
+}  // namespace Support

@@ -10,7 +10,7 @@
 #define RETURN_IF_FAILED(call) \
   if (const Outcome outcome = (call); outcome.Failed()) return outcome
 
-namespace Test {
+namespace Support {
 
 std::ostream& operator<<(std::ostream& stream, const Outcome& outcome) {
   const wchar_t* name = CorvaneErrorName(outcome.error);
@@ -122,4 +122,4 @@ JobResult CHost::Scan(const Sim::Settings& settings) {
   return configured.Failed() ? JobResult{configured, {}} : Scan();
 }
 
-}  // namespace Test
+}  // namespace Support

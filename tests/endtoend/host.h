@@ -13,7 +13,7 @@
 #include "sim/paper/paper.h"
 #include "sim/system/fastclock.h"
 
-namespace Test {
+namespace Support {
 
 // The two answers of a toolkit method.
 struct Outcome {
@@ -95,4 +95,4 @@ private:
   BUFFER_INFO m_layout{};
 };
 
-}  // namespace Test
+}  // namespace Support

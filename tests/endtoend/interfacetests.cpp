@@ -1,6 +1,6 @@
 #include "tests/endtoend/endtoendtest.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 TEST(Capabilities, AreTheScannersOwn) {
@@ -108,4 +108,4 @@ TEST(Sessions, ReportAScannerThatIsOffTheBus) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

@@ -1,6 +1,6 @@
 #include "tests/endtoend/endtoendtest.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using enum Sim::Mode;
@@ -109,4 +109,4 @@ TEST_F(EndToEnd, BlackAndWhiteIsSentRawEvenWhenJpegIsChosen) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

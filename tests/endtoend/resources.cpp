@@ -12,7 +12,7 @@
 #include "foundation/utils/os/handle.h"
 #include "sim/system/fastclock.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 // The simulator holds on to its last exchanges, and a heap does not give back all that it could.
@@ -87,4 +87,4 @@ void ExpectNoGrowth(const Resources& before, const Resources& after) {
   EXPECT_LE(after.committedBytes - before.committedBytes, kAllowedGrowth.committedBytes);
 }
 
-}  // namespace Test
+}  // namespace Support

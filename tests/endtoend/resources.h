@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace Test {
+namespace Support {
 
 // What this process holds, the simulator's share included.
 struct Resources {
@@ -18,4 +18,4 @@ struct Resources {
 
 void ExpectNoGrowth(const Resources& before, const Resources& after);
 
-}  // namespace Test
+}  // namespace Support

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace Test {
+namespace Support {
 namespace {
 
 constexpr DWORD kClockFactor = 1000;
@@ -53,4 +53,4 @@ std::string FindWrongPage(const std::vector<Sim::Image>& pages, const std::vecto
   return {};
 }
 
-}  // namespace Test
+}  // namespace Support

@@ -10,7 +10,7 @@
 #include "sim/system/fastclock.h"
 #include "tests/endtoend/host.h"
 
-namespace Test {
+namespace Support {
 
 // The DLL that lies beside the executable, loaded, with COM initialised on the thread that owns this.
 class CLoadedDriver {
@@ -49,4 +49,4 @@ std::vector<Sim::Side> SidesOf(const std::vector<Sim::Sheet>& sheets, Sim::Sourc
 std::string FindWrongPage(const std::vector<Sim::Image>& pages, const std::vector<Sim::Side>& sides,
                           const Sim::Settings& settings);
 
-}  // namespace Test
+}  // namespace Support

@@ -2,7 +2,7 @@
 #include "tests/endtoend/resources.h"
 #include "tests/endtoend/trial.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace Blows;
@@ -71,4 +71,4 @@ TEST(Loading, LeavesNothingBehindEvenWithoutUse) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

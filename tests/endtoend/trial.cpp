@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
-namespace Test {
+namespace Support {
 namespace {
 
 // No call sits out more than five reads that time out, and the half minute that a busy scanner is given.
@@ -153,4 +153,4 @@ void Trial::Report(const std::string& what) const {
               what.c_str(), m_jobCount, m_failedJobCount, m_longestCallMs / 1000);
 }
 
-}  // namespace Test
+}  // namespace Support

@@ -11,7 +11,7 @@
 
 #include "tests/endtoend/rig.h"
 
-namespace Test {
+namespace Support {
 
 // A scan that is put on trial.
 struct Job {
@@ -107,4 +107,4 @@ private:
   size_t m_failedJobCount = 0;
 };
 
-}  // namespace Test
+}  // namespace Support

@@ -1,6 +1,6 @@
 #include "tests/endtoend/endtoendtest.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using enum Sim::Mishap;
@@ -116,4 +116,4 @@ TEST_F(EndToEnd, UnpluggingFailsThePageAndTheSameSessionScansAfterReplugging) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

@@ -15,7 +15,7 @@ class IniFile : public testing::Test {
 protected:
   IniFile() { m_file.SetFilePath(m_folder / L"config.ini"); }
 
-  const ::Test::CTempFolder m_folder;
+  const Support::CTempFolder m_folder;
   RkUtils::CIniFile m_file;
 };
 
@@ -57,7 +57,7 @@ TEST_F(IniFile, ConvertsNumbersAndTruthValues) {
 
   m_file.WriteInt(L"t", L"n", -7);
   m_file.WriteBool(L"t", L"b", true);
-  EXPECT_TRUE(::Test::ReadBytes(m_file.GetFilePath()).ends_with("[t]\r\nn=-7\r\nb=true\r\n"));
+  EXPECT_TRUE(Support::ReadBytes(m_file.GetFilePath()).ends_with("[t]\r\nn=-7\r\nb=true\r\n"));
 }
 
 // The configuration is settled once in a process, so each of these tests needs one of its own.
@@ -70,14 +70,14 @@ protected:
 
   ProductConfiguration() { s_root = &m_root; }
 
-  static inline const ::Test::CTempFolder* s_root;
-  const ::Test::CTempFolder m_root;
+  static inline const Support::CTempFolder* s_root;
+  const Support::CTempFolder m_root;
   const Sim::CImportRedirect m_shell = SIM_REPLACE(nullptr, SHGetFolderPathW, &ShellFolder);
 };
 
 TEST_F(ProductConfiguration, ComesFromTheFirstProductFolderThatIsAskedAbout) {
-  ::Test::WriteBytes(m_root / L"programs\\Wz\\One\\config.ini", "[DeviceInfo]\nUSBID=Vid_1\n");
-  ::Test::WriteBytes(m_root / L"programs\\Wz\\Two\\config.ini", "[Directories]\nDataFolder=D:\\two\n");
+  Support::WriteBytes(m_root / L"programs\\Wz\\One\\config.ini", "[DeviceInfo]\nUSBID=Vid_1\n");
+  Support::WriteBytes(m_root / L"programs\\Wz\\Two\\config.ini", "[Directories]\nDataFolder=D:\\two\n");
   CSxSConfig::SetSxSProductFolder(L"One");
   EXPECT_EQ(CSxSConfig::GetUsbId(), L"Vid_1");
 
@@ -89,7 +89,7 @@ TEST_F(ProductConfiguration, ComesFromTheFirstProductFolderThatIsAskedAbout) {
 TEST_F(ProductConfiguration, TakesTheDataFolderAsItIsWritten) {
   EXPECT_EQ(CSxSConfig::GetSxSProductFolder(), CPathUtils::StripFilename(CPathUtils::GetPathOfExecutable()));
 
-  ::Test::WriteBytes(m_root / L"programs\\Wz\\One\\config.ini", "[Directories]\nDataFolder=%X%\\one\n");
+  Support::WriteBytes(m_root / L"programs\\Wz\\One\\config.ini", "[Directories]\nDataFolder=%X%\\one\n");
   CSxSConfig::SetSxSProductFolder(L"One");
   CSxSConfig::SetSxSProductFolder(L"");
   EXPECT_EQ(CSxSConfig::GetDataFolder(), L"%X%\\one");

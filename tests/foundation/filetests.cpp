@@ -12,7 +12,7 @@ using RkUtils::CFileUtils;
 using RkUtils::CPathUtils;
 
 TEST(Folders, AreCreatedWithTheirParentsButNotOnAMissingDrive) {
-  const ::Test::CTempFolder root;
+  const Support::CTempFolder root;
   EXPECT_EQ(CPathUtils::CreatePathHierarchy(root / L"a\\b\\c"), S_OK);
   EXPECT_TRUE(CPathUtils::DirectoryExists(root / L"a\\b\\c"));
   EXPECT_FALSE(CFileUtils::FileExists(root / L"a"));
@@ -22,9 +22,9 @@ TEST(Folders, AreCreatedWithTheirParentsButNotOnAMissingDrive) {
 }
 
 TEST(Folders, AreEmptiedOfReadOnlyFilesTooAndRemovedOnlyOnRequest) {
-  const ::Test::CTempFolder root;
+  const Support::CTempFolder root;
   const std::wstring file = root / L"tree\\inner\\kept.xml";
-  ::Test::WriteBytes(file, "text");
+  Support::WriteBytes(file, "text");
   SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
   ASSERT_TRUE(CFileUtils::FileExists(file));
 
@@ -38,7 +38,7 @@ TEST(Folders, AreEmptiedOfReadOnlyFilesTooAndRemovedOnlyOnRequest) {
 }
 
 TEST(Folders, ThatStayInUseAreGivenUpAfterThreePauses) {
-  const ::Test::CTempFolder root;
+  const Support::CTempFolder root;
   std::vector<DWORD> pauses;
   auto busy = SIM_FAIL(nullptr, RemoveDirectoryW, FALSE, ERROR_SHARING_VIOLATION);
   auto clock =
@@ -49,14 +49,14 @@ TEST(Folders, ThatStayInUseAreGivenUpAfterThreePauses) {
 }
 
 TEST(Folders, BehindALinkAreNeverPurged) {
-  const ::Test::CTempFolder cache, documents;
-  ::Test::WriteBytes(documents / L"thesis.txt", "years of work");
-  ::Test::CreateFolderLink(cache / L"link", documents.Path());
+  const Support::CTempFolder cache, documents;
+  Support::WriteBytes(documents / L"thesis.txt", "years of work");
+  Support::CreateFolderLink(cache / L"link", documents.Path());
   ASSERT_TRUE(CFileUtils::FileExists(cache / L"link\\thesis.txt"));
 
   EXPECT_FALSE(CFileUtils::DeleteFolderTree(cache / L"link", false));
   CFileUtils::DeleteFolderTree(cache.Path(), false);
-  EXPECT_EQ(::Test::ReadBytes(documents / L"thesis.txt"), "years of work");
+  EXPECT_EQ(Support::ReadBytes(documents / L"thesis.txt"), "years of work");
 }
 
 TEST(SystemTime, IsAllZeroForATimeThatIsNone) {

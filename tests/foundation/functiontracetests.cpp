@@ -31,7 +31,7 @@ using testing::StartsWith;
 using FunctionTrace = CLogFixture;
 
 TEST_F(FunctionTrace, NamesItsFunctionAndTheLineOfEachMessage) {
-  const ::Test::CLogCapture log(kScopes | LogFlag::kArguments | LogFlag::kWarning, LogOption::kTickAndLine);
+  const Support::CLogCapture log(kScopes | LogFlag::kArguments | LogFlag::kWarning, LogOption::kTickAndLine);
   LetTimePass(2 * kPollPeriodMs);
   using Traced = Outer::CTraced<int, char>;
   Traced::Run(L"100%s");
@@ -43,7 +43,7 @@ TEST_F(FunctionTrace, NamesItsFunctionAndTheLineOfEachMessage) {
 }
 
 TEST_F(FunctionTrace, IndentsNestedScopesAcrossManagersAndReportsFailures) {
-  const ::Test::CLogCapture log(kScopes | LogFlag::kError, LogOption::kIndent);
+  const Support::CLogCapture log(kScopes | LogFlag::kError, LogOption::kIndent);
   {
     CFunctionTrace outer(&m_first, nullptr, "A::COuter::Run", 1);
     CFunctionTrace(&m_second, nullptr, "Inner", 2).Fail(E_ACCESSDENIED, L"refused");
@@ -92,7 +92,7 @@ TEST_F(FunctionTrace, TurnsWhatWasCaughtIntoAFailure) {
 }
 
 TEST_F(FunctionTrace, LosesOnlyTheLineWhoseArgumentIsABadPointer) {
-  const ::Test::CLogCapture log;
+  const Support::CLogCapture log;
   std::wstring debugger;
   auto listening =
       SIM_REDIRECT(nullptr, OutputDebugStringW, [&](auto, const wchar_t* text) { debugger += text; });
@@ -112,7 +112,7 @@ TEST_F(FunctionTrace, LosesOnlyTheLineWhoseArgumentIsABadPointer) {
 }
 
 TEST_F(FunctionTrace, SaysWhenAFaultIsPassingThrough) {
-  const ::Test::CLogCapture log(LogFlag::kExit);
+  const Support::CLogCapture log(LogFlag::kExit);
   try {
     CFunctionTrace trace(&m_first, nullptr, "Run", 1);
     RkUtils::CallWithSeTranslation([] { *reinterpret_cast<volatile int*>(0x10000000000) = 1; });

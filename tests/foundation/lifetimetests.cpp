@@ -27,7 +27,7 @@ namespace {
 using namespace Shapes;
 
 TEST(Disposable, HasOneCountForAllItsInterfaces) {
-  const ::Test::CLogCapture log;
+  const Support::CLogCapture log;
   std::atomic<int> deletions = 0;
   RefPtr<IRound> round = MakeRef<CBall>(deletions);
 

@@ -13,17 +13,17 @@ protected:
       RkLogging::LogFlag::kEntry | RkLogging::LogFlag::kExit | RkLogging::LogFlag::kResult;
   static constexpr DWORD kPollPeriodMs = 30'000;
 
-  ~CLogFixture() override { RegDeleteTreeW(HKEY_CURRENT_USER, ::Test::kLoggingKey); }
+  ~CLogFixture() override { RegDeleteTreeW(HKEY_CURRENT_USER, Support::kLoggingKey); }
 
-  static std::wstring BaseKey() { return ::Test::kLoggingKey; }
+  static std::wstring BaseKey() { return Support::kLoggingKey; }
   static std::wstring ProgramKey() { return BaseKey() + L"\\foundation_tests.exe"; }
   static std::wstring ComponentKey() { return ProgramKey() + L"\\First"; }
 
   static void Set(const std::wstring& key, const wchar_t* name, DWORD value) {
-    ::Test::SetNumber(HKEY_CURRENT_USER, key, name, value);
+    Support::SetNumber(HKEY_CURRENT_USER, key, name, value);
   }
   static void Set(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
-    ::Test::SetText(HKEY_CURRENT_USER, key, name, value);
+    Support::SetText(HKEY_CURRENT_USER, key, name, value);
   }
 
   static void LetTimePass(DWORD milliseconds) { s_skipped += milliseconds; }

@@ -7,7 +7,7 @@
 namespace {
 
 using namespace RkLogging;
-using Test::CLogCapture;
+using Support::CLogCapture;
 using testing::EndsWith;
 using testing::HasSubstr;
 
@@ -34,7 +34,7 @@ TEST_F(LogOutput, PutsThePrefixFieldsAndMarkersInOrder) {
 
 TEST_F(LogOutput, StartsAFileWithOneHeaderHoweverOftenItPolls) {
   const CLogCapture log(LogFlag::kHeader | LogFlag::kExit, LogOption::kTruncate | LogOption::kDuration);
-  ::Test::WriteBytes(log.Path(), "an earlier run");
+  Support::WriteBytes(log.Path(), "an earlier run");
   Set(BaseKey(), L"LogFileName", log.Folder() / L".\\scan.log");
   for (int round = 0; round < 2; ++round) {
     CFunctionTrace(&m_first, nullptr, "Run", 1);

@@ -3,7 +3,7 @@
 namespace {
 
 using namespace RkLogging;
-using Test::CLogCapture;
+using Support::CLogCapture;
 
 using LogSettings = CLogFixture;
 

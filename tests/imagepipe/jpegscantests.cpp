@@ -70,7 +70,7 @@ TEST(JpegScan, EndsThePageWhereTheStreamSays) {
 }
 
 TEST(JpegScan, LogsWhereAFeederPagesHeightComesFrom) {
-  const ::Test::CLogCapture log;
+  const Support::CLogCapture log;
   DecodePage(Join({Header(8, 3300), Ramp(1), Dnl(5), kEoi}), {.feeder = true});
   EXPECT_THAT(log.Text(), testing::HasSubstr("::mar_parse_sof Should be ignoring SOF height 3300"));
   EXPECT_THAT(log.Text(), testing::HasSubstr("::mar_parse_dnl Should be using DNL height 5"));

@@ -42,7 +42,7 @@ protected:
     return request.substr(start, request.find("\r\nHOST") - start);
   }
 
-  ::Test::CScriptedConnection device;
+  Support::CScriptedConnection device;
   const RefPtr<IHTTPClient> client = CreateHTTPClient(&device);
   std::string secondAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nhi";
 };

@@ -32,7 +32,7 @@ protected:
 
   // A page that goes on until a PUT cancels it.
   void StartEndlessPage() {
-    Start([this, piece = ::Test::Pattern(kBuffer)](const Sim::Request& request, Sim::IReply& reply) {
+    Start([this, piece = Support::Pattern(kBuffer)](const Sim::Request& request, Sim::IReply& reply) {
       if (request.method == "PUT") return cancelled = true, reply.Send({.status = 202});
       reply.Begin(200, {}, std::nullopt);
       for (size_t sent = kBuffer; !cancelled && reply.Write(piece) && reply.Flush(); sent += kBuffer) {
@@ -62,7 +62,7 @@ protected:
   std::list<Sim::RequestHandler> handlers;
   std::atomic<Sim::RequestHandler*> handler;
   Sim::CChannel channel{[this](auto& request, auto& reply) { (*handler)(request, reply); }};
-  const RefPtr<IDeviceConnection> connection = ::Test::ConnectionTo(channel);
+  const RefPtr<IDeviceConnection> connection = Support::ConnectionTo(channel);
   CHTTPNavigateParams params;
   std::unique_ptr<CBufferedHTTPTransaction> transaction;
   std::string page;
@@ -72,7 +72,7 @@ TEST_F(BufferedTransaction, DeliversEveryByteOfBodiesOfAnySize) {
   for (const size_t size : {size_t(0), size_t(10), kBuffer, kBuffer + 1, kRing, 3 * kRing + 7}) {
     for (const bool chunked : {false, true}) {
       SCOPED_TRACE(std::to_string(size) + (chunked ? " chunked" : ""));
-      const std::string body = ::Test::Pattern(size);
+      const std::string body = Support::Pattern(size);
       Start([=](const Sim::Request&, Sim::IReply& reply) {
         reply.Begin(200, {}, chunked ? std::nullopt : std::optional(size));
         reply.Write(body);
@@ -86,7 +86,7 @@ TEST_F(BufferedTransaction, DeliversEveryByteOfBodiesOfAnySize) {
 }
 
 TEST_F(BufferedTransaction, GivesTheFullBuffersOfABrokenPageAndThenTheFailure) {
-  const std::string body = ::Test::Pattern(3 * kBuffer);
+  const std::string body = Support::Pattern(3 * kBuffer);
   for (const auto& trouble :
        {Sim::Trouble::CutShort(2 * kBuffer + 500), Sim::Trouble::Unplugged(2 * kBuffer + 500)}) {
     channel.Strike({}, trouble);
@@ -97,7 +97,7 @@ TEST_F(BufferedTransaction, GivesTheFullBuffersOfABrokenPageAndThenTheFailure) {
 }
 
 TEST_F(BufferedTransaction, ServesReadsThatAreLargerThanTheRingOrThanWhatIsLeft) {
-  const std::string body = ::Test::Pattern(2 * kRing + 7);
+  const std::string body = Support::Pattern(2 * kRing + 7);
   Start({.body = body});
   EXPECT_EQ(ReadAll(3 * kRing), S_FALSE);
   EXPECT_TRUE(page == body);
@@ -158,7 +158,7 @@ TEST_F(BufferedTransaction, DiscardsTheRestWhileAnotherClientCancelsTheJob) {
 }
 
 TEST_F(BufferedTransaction, KeepsThePageWhenItsOwnerAsksTheDeviceSomethingHalfWayThrough) {
-  const std::string body = ::Test::Pattern(2 * kRing);
+  const std::string body = Support::Pattern(2 * kRing);
   Start({.body = body});
   ASSERT_TRUE(channel.WaitForRequests(1));
 
@@ -174,7 +174,7 @@ TEST_F(BufferedTransaction, MakesOtherRequestsWaitForASlowPageUnlessTheyAreCance
   ASSERT_TRUE(channel.WaitForRequests(1));
 
   const auto client = CreateHTTPClient(connection.get());
-  ::Test::CReporter impatient([this, start = clock.Now()] { return clock.Now() - start < 2000; });
+  Support::CReporter impatient([this, start = clock.Now()] { return clock.Now() - start < 2000; });
   EXPECT_EQ(client->Navigate(L"/status", HTTPRequestMethod::Get, &impatient), Error_Cancelled);
   EXPECT_FALSE(transaction->IsComplete());
 
@@ -212,7 +212,7 @@ TEST_F(BufferedTransaction, DoesNothingWithoutWhatItNeeds) {
 
 // Runs a transaction to its end, with a device that starts a response and never ends it.
 HRESULT TransferEndlessBody(const std::string& header, bool discard) {
-  ::Test::CScriptedConnection device;
+  Support::CScriptedConnection device;
   device.answers = {header};
   CHTTPNavigateParams params;
   params.SetURI(L"/page");

@@ -36,7 +36,7 @@ void AnswerOk(const Sim::Request&, Sim::IReply& reply) {
   reply.Send({});
 }
 
-const ::Test::CChildRole kHolder("channel-holder", [](const std::wstring& path) {
+const Support::CChildRole kHolder("channel-holder", [](const std::wstring& path) {
   const FoundDevice found({.scannerPath = path});
   const auto client = CreateHTTPClient(found.Connect().get());
   if (SUCCEEDED(client->OpenSession(nullptr, 0))) {
@@ -50,7 +50,7 @@ TEST(ChannelLock, KeepsAProcessOutUntilTheHolderDies) {
   const Sim::CChannel channel(AnswerOk);
   const FoundDevice found({.scannerPath = channel.Path()});
   const auto client = CreateHTTPClient(found.Connect().get());
-  const ::Test::CChildProcess holder(kHolder, channel.Path());
+  const Support::CChildProcess holder(kHolder, channel.Path());
   ASSERT_TRUE(channel.WaitForRequests(1));
   EXPECT_EQ(client->Navigate(L"/a", HTTPRequestMethod::Get, nullptr), Error_ChannelBusy);
 
@@ -118,7 +118,7 @@ TEST(IOFactory, ItsConnectionTellsOfADeviceThatHasGone) {
   const Sim::CChannel channel(AnswerOk);
   const FoundDevice found({.scannerPath = channel.Path()});
   const auto connection = found.Connect();
-  ::Test::CReporter refusing([] { return false; });
+  Support::CReporter refusing([] { return false; });
   EXPECT_EQ(connection->Open(&refusing), IOError_Aborted);
 
   found.nodes.scanner->Vanish();

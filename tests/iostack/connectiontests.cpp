@@ -10,7 +10,7 @@
 namespace RkIOStack {
 namespace {
 
-using Test::CReporter;
+using Support::CReporter;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
@@ -37,7 +37,7 @@ struct Link {
   }
 
   Sim::CChannel channel;
-  const RefPtr<IDeviceConnection> connection = ::Test::ConnectionTo(channel);
+  const RefPtr<IDeviceConnection> connection = Support::ConnectionTo(channel);
   std::string received;
   ULONG count = 0;
 };
@@ -233,7 +233,7 @@ TEST(Connection, ReadsAheadOnAPrintingInterfaceOnly) {
 }
 
 TEST(Connection, LogsOnlyTheBytesThatMovedAndNoCredentials) {
-  const ::Test::CLogCapture log;
+  const Support::CLogCapture log;
   Link link;
   const std::string_view request = "GET /a HTTP/1.1\r\nAuthorization: Basic c2VjcmV0\r\nHOST: \r\n\r\nBEYOND";
   link.Write(request.substr(0, request.find("BEYOND")));

@@ -8,7 +8,7 @@
 #include "iostack/connection/iousb.h"
 #include "sim/channel/channel.h"
 
-namespace Test {
+namespace Support {
 
 // A reporter whose every answer is the function's.
 class CReporter : public RkUtils::IProgressSink {
@@ -35,4 +35,4 @@ inline std::string Pattern(size_t size) {
   return bytes;
 }
 
-}  // namespace Test
+}  // namespace Support

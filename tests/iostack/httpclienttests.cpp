@@ -27,7 +27,7 @@ protected:
     return client->Navigate(&params, progress);
   }
 
-  ::Test::CScriptedConnection device;
+  Support::CScriptedConnection device;
   RefPtr<IHTTPClient> client = CreateHTTPClient(&device);
   CHTTPNavigateParams params;
 };
@@ -120,7 +120,7 @@ TEST_F(HTTPClient, SendsNothingToADeviceThatNeverFallsSilent) {
   EXPECT_THAT(device.writes, IsEmpty());
 
   now = 0;
-  ::Test::CReporter impatient([&] { return now < 1000; });
+  Support::CReporter impatient([&] { return now < 1000; });
   EXPECT_EQ(Navigate(&impatient), Error_Cancelled);
   EXPECT_EQ(now, 1000u);
 }
@@ -154,7 +154,7 @@ TEST_F(HTTPClient, IsCancelledAtAnyReportAndClosesItsSession) {
   int cancellations = 0;
   for (int patience = 0;; ++patience) {
     int reports = 0;
-    ::Test::CReporter reporter([&] { return reports++ < patience; });
+    Support::CReporter reporter([&] { return reports++ < patience; });
     const HRESULT result = Navigate(&reporter);
     EXPECT_EQ(device.sessions, 0);
     if (result == S_OK) break;
@@ -179,7 +179,7 @@ TEST_F(HTTPClient, WaitsOutItsOpenTimeoutAcrossTheWrapOfTheTickCount) {
   EXPECT_THAT(pauses, IsEmpty());
   EXPECT_EQ(client->OpenSession(nullptr, 1000), Error_ChannelBusy);
   EXPECT_THAT(pauses, ElementsAre(200, 200, 200, 200, 200));
-  ::Test::CReporter refusing([] { return false; });
+  Support::CReporter refusing([] { return false; });
   EXPECT_EQ(client->OpenSession(&refusing, 1000), Error_Cancelled);
 }
 
@@ -217,7 +217,7 @@ void ExpectOwnAnswers(IHTTPClient& client, const std::string& target) {
 TEST(SharedConnection, GivesEveryThreadItsOwnResponse) {
   const Sim::CFastClock clock;
   const Sim::CChannel channel(EchoTarget);
-  const auto connection = ::Test::ConnectionTo(channel);
+  const auto connection = Support::ConnectionTo(channel);
   const auto shared = CreateHTTPClient(connection.get());
   const auto other = CreateHTTPClient(connection.get());
 

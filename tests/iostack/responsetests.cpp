@@ -30,7 +30,7 @@ struct Exchange {
   }
   HRESULT Run() { return client->Navigate(&params, nullptr); }
 
-  ::Test::CScriptedConnection device;
+  Support::CScriptedConnection device;
   const RefPtr<IHTTPClient> client = CreateHTTPClient(&device);
   CHTTPNavigateParams params;
 };
@@ -50,7 +50,7 @@ void ForEveryCut(const std::string& answer, Check check) {
 }
 
 TEST(Response, IsTheSameHoweverTheDeviceCutsIt) {
-  const std::string filler = ::Test::Pattern(0xFC8);
+  const std::string filler = Support::Pattern(0xFC8);
   const struct {
     std::string answer;
     ULONG status;
@@ -59,7 +59,7 @@ TEST(Response, IsTheSameHoweverTheDeviceCutsIt) {
       {WithLength("5") + "hello", 200, "hello"},
       {WithLength(" +3 bytes") + "hello", 200, "hel"},
       {WithLength("0") + "hello", 200, ""},
-      {WithLength("5000") + ::Test::Pattern(5000), 200, ::Test::Pattern(5000)},
+      {WithLength("5000") + Support::Pattern(5000), 200, Support::Pattern(5000)},
       {"\r\n" + WithLength("2") + "hi", 200, "hi"},
       {"HTTP/1.1 200\r\nContent-Length: 2\r\n\r\nhi!", 200, "hi"},
       {"HTTP/1.1 100 Continue\r\nContent-Length: 9\r\n\r\nHTTP/1.1 204 No Content\r\n\r\n", 204, ""},
@@ -152,7 +152,7 @@ TEST(Response, KeepsItsHeadersAndTrailers) {
 TEST(Response, LeavesWhatFollowsAChunkedBodyToTheNextReader) {
   const std::string next = "\r\n" + WithLength("0");
   for (const std::string& chunks :
-       {"0\r\n"s, "1\r\nx\r\n0\r\n"s, "0100\r\n" + ::Test::Pattern(256) + "\r\n00;a\r\n"}) {
+       {"0\r\n"s, "1\r\nx\r\n0\r\n"s, "0100\r\n" + Support::Pattern(256) + "\r\n00;a\r\n"}) {
     Exchange exchange(kChunked + chunks + next, kChunked.size());
     ASSERT_EQ(exchange.Run(), S_OK);
     EXPECT_EQ(exchange.device.unread, next);

@@ -8,7 +8,7 @@
 
 #include "iostack/ideviceconnection.h"
 
-namespace Test {
+namespace Support {
 
 // A connection that plays from memory and never waits, for what a pipe cannot be made to do exactly. It lives
 // on its user's stack, whatever references are counted, and belongs to one thread. The fuzzer uses it too.
@@ -103,4 +103,4 @@ private:
   bool IsKeepAlive() const noexcept override { return true; }
 };
 
-}  // namespace Test
+}  // namespace Support

@@ -14,7 +14,7 @@ constexpr uint32_t kUntouched = 0xDEAD;
 using NumberQuery = HRESULT (IScanCapabilities::*)(uint32_t*);
 using FlagQuery = HRESULT (IScanCapabilities::*)(bool*);
 
-class Capabilities : public Test::ScanServiceTest {
+class Capabilities : public Support::ScanServiceTest {
 protected:
   Capabilities() : ScanServiceTest({.resolutions = {75, 300}}) {}
 

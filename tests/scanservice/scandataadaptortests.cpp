@@ -4,7 +4,7 @@
 #include "sim/scanner/xmltext.h"
 #include "tests/scanservice/scanfixture.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace RkDeviceModel;
@@ -126,4 +126,4 @@ TEST_F(ScanDataAdaptorTest, AMalformedNumberIsAFailureAndIsNotCut) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

@@ -9,7 +9,7 @@
 #include "scanservice/documents/scanxmldocumentfactoryaggregator.h"
 #include "sim/scanner/xmltext.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace RkDeviceModel;
@@ -149,4 +149,4 @@ TEST_F(ScanDocumentsTest, SettingsNeedAFactoryThatKnowsThem) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

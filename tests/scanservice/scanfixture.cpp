@@ -4,7 +4,7 @@
 
 #include "sim/scanner/xmltext.h"
 
-namespace Test {
+namespace Support {
 
 using namespace RkDeviceModel;
 using Sim::Xml::Element;
@@ -121,4 +121,4 @@ std::string PostScanPage(std::string_view pageState, std::string_view more, uint
                                           Element("scan:PageState", pageState) + std::string(more));
 }
 
-}  // namespace Test
+}  // namespace Support

@@ -16,7 +16,7 @@
 #include "sim/pluggedscanner.h"
 #include "sim/system/fastclock.h"
 
-namespace Test {
+namespace Support {
 
 // A simulated scanner on a fast clock, and the real stack above it.
 class ScanServiceTest : public testing::Test {
@@ -90,4 +90,4 @@ Sim::Response JobDocument(std::string_view jobState, std::string_view pages = {}
 std::string PreScanPage(std::string_view pageState, std::string_view more = {}, uint32_t number = 1);
 std::string PostScanPage(std::string_view pageState, std::string_view more = {}, uint32_t number = 1);
 
-}  // namespace Test
+}  // namespace Support

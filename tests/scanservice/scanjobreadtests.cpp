@@ -1,7 +1,7 @@
 #include "iostack/httperrors.h"
 #include "tests/scanservice/scanfixture.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace RkDeviceModel;
@@ -227,4 +227,4 @@ TEST_F(ScanJobReadTest, ABrokenTransferIsNeverTheEndOfAPage) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

@@ -3,7 +3,7 @@
 #include "sim/scanner/xmltext.h"
 #include "tests/scanservice/scanfixture.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace RkDeviceModel;
@@ -303,4 +303,4 @@ TEST_F(ScanJobStartTest, ACancelWhileTheNextPageIsAwaitedIsReportedAsOne) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

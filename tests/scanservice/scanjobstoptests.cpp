@@ -1,7 +1,7 @@
 #include "sim/scanner/xmltext.h"
 #include "tests/scanservice/scanfixture.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace RkDeviceModel;
@@ -137,4 +137,4 @@ TEST_F(ScanJobStopTest, SurvivesALineLengthOfZero) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

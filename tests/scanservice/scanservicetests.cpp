@@ -1,7 +1,7 @@
 #include "scanservice/scanservice.h"
 #include "tests/scanservice/scanfixture.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace RkDeviceModel;
@@ -92,4 +92,4 @@ TEST_F(ScanServiceTest, AFailedInitialisationHoldsNothing) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

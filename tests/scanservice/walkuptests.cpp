@@ -27,7 +27,7 @@ using Answer = std::tuple<HRESULT, bool, Event>;
 constexpr Answer kNothing{S_OK, false, Event::None};
 constexpr Answer kScanRequested{S_OK, true, Event::ScanRequested};
 
-class WalkupTest : public Test::ScanServiceTest {
+class WalkupTest : public Support::ScanServiceTest {
 protected:
   explicit WalkupTest(Sim::WalkupGeneration generation) : ScanServiceTest({.walkup = generation}) {}
 

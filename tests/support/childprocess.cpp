@@ -7,7 +7,7 @@
 #include "foundation/utils/os/module.h"
 #include "foundation/utils/stringutils.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 constexpr std::string_view kRoleOption = "--role";
@@ -56,4 +56,4 @@ std::optional<int> RunChildRole(int argc, char** argv) {
   return Roles().at(argv[2])(RkUtils::CStringUtils::Widen(argv[3], CP_ACP));
 }
 
-}  // namespace Test
+}  // namespace Support

@@ -7,10 +7,10 @@
 
 #include "foundation/utils/os/handle.h"
 
-namespace Test {
+namespace Support {
 
 // Something that a second copy of the test program can be asked to do, defined as a static object:
-//   const Test::CChildRole kHolder("holder", [](const std::wstring& argument) { ...; return 0; });
+//   const Support::CChildRole kHolder("holder", [](const std::wstring& argument) { ...; return 0; });
 class CChildRole {
 public:
   using Body = int (*)(const std::wstring& argument);
@@ -42,4 +42,4 @@ private:
 // For main: the exit code of the role that the command line names, if it names one.
 std::optional<int> RunChildRole(int argc, char** argv);
 
-}  // namespace Test
+}  // namespace Support

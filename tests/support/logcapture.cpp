@@ -4,7 +4,7 @@
 
 #include "foundation/utils/stringutils.h"
 
-namespace Test {
+namespace Support {
 
 CLogCapture::CLogCapture(DWORD categories, DWORD options) {
   SetNumber(HKEY_CURRENT_USER, kLoggingKey, L"LogCategories", categories);
@@ -20,4 +20,4 @@ std::string CLogCapture::TextOf(const std::wstring& path) {
   return RkUtils::CStringUtils::Narrow(text, CP_UTF8);
 }
 
-}  // namespace Test
+}  // namespace Support

@@ -5,7 +5,7 @@
 #include "foundation/logging/logflags.h"
 #include "tests/support/sandbox.h"
 
-namespace Test {
+namespace Support {
 
 inline constexpr wchar_t kLoggingKey[] = L"Software\\Wz\\Rk\\Logging";
 
@@ -30,4 +30,4 @@ private:
   const CTempFolder m_folder;
 };
 
-}  // namespace Test
+}  // namespace Support

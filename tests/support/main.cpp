@@ -5,8 +5,8 @@
 
 int main(int argc, char** argv) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-  const Test::CPrivateRegistry currentUser(HKEY_CURRENT_USER);
-  if (const auto exitCode = Test::RunChildRole(argc, argv)) return *exitCode;
+  const Support::CPrivateRegistry currentUser(HKEY_CURRENT_USER);
+  if (const auto exitCode = Support::RunChildRole(argc, argv)) return *exitCode;
 
   testing::InitGoogleMock(&argc, argv);
   return RUN_ALL_TESTS();

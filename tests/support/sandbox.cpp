@@ -9,7 +9,7 @@
 #include "foundation/utils/format.h"
 #include "tests/support/childprocess.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 // Reached through HKEY_USERS, which no test replaces.
@@ -91,4 +91,4 @@ void CreateFolderLink(const std::wstring& link, const std::wstring& target) {
   while (GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) SwitchToThread();
 }
 
-}  // namespace Test
+}  // namespace Support

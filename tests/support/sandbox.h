@@ -9,7 +9,7 @@
 
 // What keeps tests that run side by side out of each other's way. Every test process also starts with an
 // empty HKEY_CURRENT_USER of its own.
-namespace Test {
+namespace Support {
 
 // `stem` made unique among all running tests and all calls: for pipes, kernel objects, keys and folders.
 std::wstring UniqueName(std::wstring_view stem);
@@ -53,4 +53,4 @@ void WriteBytes(const std::wstring& path, std::string_view bytes);
 // Makes `link` a reparse point that leads to the folder `target`.
 void CreateFolderLink(const std::wstring& link, const std::wstring& target);
 
-}  // namespace Test
+}  // namespace Support

@@ -4,7 +4,7 @@
 
 #include "tests/support/sandbox.h"
 
-namespace Test {
+namespace Support {
 
 // Switches one toolkit log on, as a user would, and reads it back. A log reads its settings when it is
 // created, so this must exist before. The key is the machine's: a log whose name other tests use too needs a
@@ -35,4 +35,4 @@ private:
   const CTempFolder m_folder;
 };
 
-}  // namespace Test
+}  // namespace Support

@@ -10,7 +10,7 @@
 #include "foundation/utils/os/comapartment.h"
 #include "xmlbinding/rkscanxml.h"
 
-namespace Test {
+namespace Support {
 
 class CBindingTest : public testing::Test {
 protected:
@@ -32,4 +32,4 @@ private:
   const RkUtils::CComApartment m_com{COINIT_MULTITHREADED};
 };
 
-}  // namespace Test
+}  // namespace Support

@@ -11,7 +11,7 @@ using namespace testing;
 using RkScanXml::CRkScanXml;
 using RkXml::DataSourceUnavailableException;
 
-class Loading : public ::Test::CBindingTest {
+class Loading : public Support::CBindingTest {
 protected:
   static std::string Status(const std::string& state) {
     return "<ScanStatus><ScannerState>" + state + "</ScannerState></ScanStatus>";
@@ -58,9 +58,9 @@ TEST_F(Loading, AcceptsADoctypeWithoutValidating) {
 }
 
 TEST_F(Loading, FetchesNothingThatADoctypeNames) {
-  const ::Test::CTempFolder folder;
-  ::Test::WriteBytes(folder / L"secret.txt", "secret");
-  ::Test::WriteBytes(folder / L"secret.dtd", "<!ENTITY s 'secret'>");
+  const Support::CTempFolder folder;
+  Support::WriteBytes(folder / L"secret.txt", "secret");
+  Support::WriteBytes(folder / L"secret.dtd", "<!ENTITY s 'secret'>");
   std::string url = "file:///" + RkUtils::CStringUtils::Narrow(folder / L"secret", CP_UTF8);
   std::ranges::replace(url, '\\', '/');
 
@@ -95,15 +95,15 @@ TEST_F(Loading, AnEntityBombIsAParseError) {
 }
 
 TEST_F(Loading, ReadsAFileWhateverItsName) {
-  const ::Test::CTempFolder folder;
+  const Support::CTempFolder folder;
   const std::wstring path = folder / L"a#b%20c.xml";
   const auto failsNamingTheFile =
       ThrowsMessage<DataSourceUnavailableException>(HasSubstr("a#b%20c.xml: Parse error while loading: "));
 
   EXPECT_THAT([&] { CRkScanXml::LoadFromFile(path); }, failsNamingTheFile);
-  ::Test::WriteBytes(path, "");
+  Support::WriteBytes(path, "");
   EXPECT_THAT([&] { CRkScanXml::LoadFromFile(path); }, failsNamingTheFile);
-  ::Test::WriteBytes(path, std::string(5000, ' ') + Status("Idle"));
+  Support::WriteBytes(path, std::string(5000, ' ') + Status("Idle"));
   EXPECT_EQ(StateOf(CRkScanXml::LoadFromFile(path)), L"Idle");
 }
 

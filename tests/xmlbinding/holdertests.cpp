@@ -8,7 +8,7 @@ using namespace RkScanXml;
 using RkXml::OutOfRangeException;
 using RkXml::StringParseException;
 
-class Holders : public Test::CBindingTest {
+class Holders : public Support::CBindingTest {
 protected:
   template <class Holder = xs::CnonNegativeIntegerType>
   static Holder Holding(const std::string& text) {

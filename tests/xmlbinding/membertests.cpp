@@ -4,7 +4,7 @@ namespace {
 
 using namespace RkScanXml;
 using testing::ElementsAre;
-using Members = Test::CBindingTest;
+using Members = Support::CBindingTest;
 
 TEST_F(Members, FindDirectChildrenByLocalNameInDocumentOrder) {
   const auto options = Parse(R"(

@@ -1,6 +1,6 @@
 #include "tests/endtoend/trial.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 using namespace Blows;
@@ -58,4 +58,4 @@ INSTANTIATE_TEST_SUITE_P(Stress, FullSweep,
                          });
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Test {
+namespace Support {
 namespace {
 
 constexpr std::string_view kHeaderEnd = "\r\n\r\n";
@@ -97,4 +97,4 @@ Mutation Mutate(std::string& answer, std::mt19937& random) {
   return mutation;
 }
 
-}  // namespace Test
+}  // namespace Support

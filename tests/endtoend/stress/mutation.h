@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-namespace Test {
+namespace Support {
 
 struct Mutation {
   std::string description;
@@ -15,4 +15,4 @@ struct Mutation {
 // Changes an answer of the scanner in one place. A document keeps a Content-Length that fits it.
 Mutation Mutate(std::string& answer, std::mt19937& random);
 
-}  // namespace Test
+}  // namespace Support

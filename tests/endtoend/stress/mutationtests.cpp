@@ -3,7 +3,7 @@
 #include "tests/endtoend/stress/mutation.h"
 #include "tests/endtoend/trial.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 constexpr int kRounds = 40;
@@ -42,4 +42,4 @@ TEST_P(MutatedAnswers, LoseNothingAndTheNextSessionScans) {
 INSTANTIATE_TEST_SUITE_P(Stress, MutatedAnswers, testing::Range(0u, 24u));
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support

@@ -7,7 +7,7 @@
 #include "tests/endtoend/resources.h"
 #include "tests/endtoend/trial.h"
 
-namespace Test {
+namespace Support {
 namespace {
 
 constexpr DWORD kStiNotifications = 1;
@@ -117,4 +117,4 @@ TEST(Loading, TwoThousandTimesWithAnObject) {
 }
 
 }  // namespace
-}  // namespace Test
+}  // namespace Support
