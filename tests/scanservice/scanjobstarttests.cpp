@@ -195,7 +195,7 @@ TEST_F(ScanJobStartTest, AJobWithoutAPageIsCancelledAndForgotten) {
       {{.status = 200, .body = "<Job"}, E_FAIL, E_VKS_PARSE_FAILED},
       {JobDocument("Completed"), E_SCAN_INVALID_STATE, E_SCAN_ADF_EMPTY},
       {JobDocument("Canceled"), E_SCAN_CANCELLED, E_SCAN_CANCELLED},
-      {JobDocument("Processing", malformed), E_VKS_JOB_DATA_INVALID, E_VKS_JOB_DATA_INVALID},
+      {JobDocument("Processing", malformed), E_FAIL, E_VKS_JOB_DATA_INVALID},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.job.body);

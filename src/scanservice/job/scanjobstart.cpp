@@ -1,7 +1,6 @@
 #include "devicemodel/helpers/fwjobshelper.h"
 #include "devicemodel/helpers/xmldocumentsender.h"
 #include "devicemodel/servicemodelerrors.h"
-#include "devicemodel/veskerrors.h"
 #include "foundation/logging/functiontrace.h"
 #include "scanservice/job/scanjob.h"
 
@@ -148,7 +147,7 @@ HRESULT CScanJob::GetPreScanPageInfo() {
   if (FAILED(hr)) {
     trace.Error(L"CScanJob:: GetPreScanPageInfo: GetPreScanInfo failed, hr =  %08x %d", hr, hr);
     if (IsADFScanJobInProgress()) return trace.Return(ExplainMissingPage(hr));
-    return trace.Return(hr == E_VKS_JOB_DATA_INVALID ? hr : E_FAIL);
+    return trace.Return(E_FAIL);
   }
   if (IsStalled(jobState)) return trace.Return(ExplainStalledJob());
   if (jobState == FWJobState::Canceled) return trace.Return(E_SCAN_CANCELLED);
