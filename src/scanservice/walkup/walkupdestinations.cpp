@@ -12,66 +12,66 @@ using RkUtils::IProgressSink;
 
 // The two generations differ in their namespaces and in the name of the settings element.
 template <class Destination, class Settings>
-WalkupScanClientInfo CWalkupScanDataAdaptorHelper::ReadClient(const Destination& destination,
-                                                              const Settings& settings) const {
+void CWalkupScanDataAdaptorHelper::FillClientInfo(const char* function, const Destination& destination,
+                                                  const Settings& settings,
+                                                  WalkupScanClientInfo& info) const {
   RK_TRACE(trace);
-  WalkupScanClientInfo info;
   if (ReadIfPresent(destination.Hostname, info.Hostname)) {
-    trace.Info(L"%S Hostname: %s", __func__, info.Hostname);
+    trace.Info(L"%S Hostname: %s", function, info.Hostname);
   }
   ReadIfPresent(destination.Name, info.Name);
   if (ReadIfPresent(destination.ResourceURI, info.ResourceURI)) {
-    trace.Info(L"%S ResourceURI: %s", __func__, info.ResourceURI);
+    trace.Info(L"%S ResourceURI: %s", function, info.ResourceURI);
   }
 
   std::wstring text;
   if (ReadIfPresent(destination.LinkType, text)) {
     LinkType link{};
     if (const HRESULT hr = m_mapperLinkType.MapSchemaToEnum(text, link); FAILED(hr)) {
-      trace.Error(L"%S m_mapperLinkType.MapSchemaToEnum failed 0x%X", __func__, hr);
+      trace.Error(L"%S m_mapperLinkType.MapSchemaToEnum failed 0x%X", function, hr);
     } else {
       info.LinkType = link;
-      trace.Info(L"%S IsNetwork: %d", __func__, link == LinkType::Network);
+      trace.Info(L"%S IsNetwork: %d", function, link == LinkType::Network);
     }
   }
-  if (!settings.GetNode()) return info;
+  if (!settings.GetNode()) return;
 
   auto& [shortcut, plex] = info.WalkupScanSettings;
-  if (ReadIfPresent(settings.Shortcut, shortcut)) trace.Info(L"%S Shortcut: %s", __func__, shortcut);
+  if (ReadIfPresent(settings.Shortcut, shortcut)) trace.Info(L"%S Shortcut: %s", function, shortcut);
   if (settings.ScanSettings.exists() && ReadIfPresent(settings.ScanSettings.first().ScanPlexMode, text)) {
     if (const HRESULT hr = m_mapperPlex.MapSchemaToEnum(text, plex); FAILED(hr)) {
-      trace.Error(L"%S m_mapperPlex.MapSchemaToEnum failed 0x%X", __func__, hr);
+      trace.Error(L"%S m_mapperPlex.MapSchemaToEnum failed 0x%X", function, hr);
     } else {
-      trace.Info(L"%S IsDuplex: %d", __func__, plex == Plex::Duplex);
+      trace.Info(L"%S IsDuplex: %d", function, plex == Plex::Duplex);
     }
   }
-  return info;
 }
 
-WalkupScanClientInfo CWalkupScanDataAdaptorHelper::ReadClient(
-    const wus::CWalkupScanDestination& destination) const {
+void CWalkupScanDataAdaptorHelper::FillWalkupScanClientInfo(const wus::CWalkupScanDestination& destination,
+                                                            WalkupScanClientInfo& info) const {
   RK_TRACE(trace);
   trace.Info(L"%S This is first Generation walkup schema", __func__);
-  return ReadClient(destination, destination.WalkupScanSettings.first());
+  FillClientInfo(__func__, destination, destination.WalkupScanSettings.first(), info);
 }
 
-WalkupScanClientInfo CWalkupScanDataAdaptorHelper::ReadClient(
-    const wus2::CWalkupScanToCompDestination& destination) const {
+void CWalkupScanDataAdaptorHelper::FillWalkupScanToCompClientInfo(
+    const wus2::CWalkupScanToCompDestination& destination, WalkupScanClientInfo& info) const {
   RK_TRACE(trace);
   trace.Info(L"%S This is second Generation walkup schema", __func__);
-  return ReadClient(destination, destination.WalkupScanToCompSettings.first());
+  FillClientInfo(__func__, destination, destination.WalkupScanToCompSettings.first(), info);
 }
 
-template <class Destinations>
-void CWalkupScanDataAdaptorHelper::ReadClients(const Destinations& destinations, uint32_t maxNetwork,
-                                               WalkupScanClientList& list) const {
+template <class Destinations, class Destination>
+void CWalkupScanDataAdaptorHelper::ReadClients(const Destinations& destinations, Fill<Destination> fill,
+                                               uint32_t maxNetwork, WalkupScanClientList& list) const {
   RK_TRACE(trace);
   trace.Info(L"%S MaxNetworkSubscriptions: %d", __func__, maxNetwork);
   list.MaxNetworkDestinations = maxNetwork;
   list.Clients.reserve(destinations.count());
   for (const auto& destination : destinations.all()) {
-    const bool network = list.Clients.emplace_back(ReadClient(destination)).LinkType == LinkType::Network;
-    ++(network ? list.NumNetworkDestinations : list.NumLocalDestinations);
+    WalkupScanClientInfo& info = list.Clients.emplace_back();
+    (this->*fill)(destination, info);
+    ++(info.LinkType == LinkType::Network ? list.NumNetworkDestinations : list.NumLocalDestinations);
   }
 }
 
@@ -98,7 +98,8 @@ HRESULT CWalkupScanDataAdaptorHelper::GetWalkupScanClients(WalkupScanClientList&
     if (hr = GetWalkupScanDestinations(GetDestinationUrl(), root, progress); SUCCEEDED(hr)) {
       uint32_t maxNetwork = 0;
       ReadIfPresent(root.MaxNetworkDestinations, maxNetwork);
-      ReadClients(root.WalkupScanDestination, maxNetwork, list);
+      ReadClients(root.WalkupScanDestination, &CWalkupScanDataAdaptorHelper::FillWalkupScanClientInfo,
+                  maxNetwork, list);
     }
   } else if (m_eGeneration == WalkupGeneration::Second) {
     trace.Info(L"%S Using second Generation walkup schema", __func__);
@@ -107,7 +108,9 @@ HRESULT CWalkupScanDataAdaptorHelper::GetWalkupScanClients(WalkupScanClientList&
       // The list is of use even when its limit cannot be read.
       WalkupScanCapsInfo caps;
       GetWalkupScanCaps(caps, nullptr);
-      ReadClients(root.WalkupScanToCompDestination, caps.MaxNetworkDestinations, list);
+      ReadClients(root.WalkupScanToCompDestination,
+                  &CWalkupScanDataAdaptorHelper::FillWalkupScanToCompClientInfo, caps.MaxNetworkDestinations,
+                  list);
     }
   } else {
     hr = UnknownGeneration(trace);
@@ -126,11 +129,11 @@ HRESULT CWalkupScanDataAdaptorHelper::GetWalkupScanClientInfo(const std::wstring
     wus::CWalkupScanDestinations root;
     hr = GetWalkupScanDestinations(uri, root, nullptr);
     if (SUCCEEDED(hr) && !root.WalkupScanDestination.exists()) hr = E_SM_INFORMATIONNOTSUPPLIED;
-    if (SUCCEEDED(hr)) info = ReadClient(root.WalkupScanDestination.first());
+    if (SUCCEEDED(hr)) FillWalkupScanClientInfo(root.WalkupScanDestination.first(), info);
   } else if (m_eGeneration == WalkupGeneration::Second) {
     wus2::CWalkupScanToCompDestination root;
     if (hr = GetWalkupScanToCompDestinationInfo(uri, root); SUCCEEDED(hr)) {
-      info = ReadClient(root);
+      FillWalkupScanToCompClientInfo(root, info);
     } else {
       trace.Error(L"%S function GetWalkupScanToCompDestinations failed to get %s", __func__, uri);
     }

@@ -54,13 +54,21 @@ private:
   HRESULT GetWalkupScanToCompDestinationInfo(const std::wstring& uri,
                                              RkScanXml::wus2::CWalkupScanToCompDestination& root) const;
 
-  WalkupScanClientInfo ReadClient(const RkScanXml::wus::CWalkupScanDestination& destination) const;
-  WalkupScanClientInfo ReadClient(const RkScanXml::wus2::CWalkupScanToCompDestination& destination) const;
+  // Each fills what the element has into an emptied record.
+  void FillWalkupScanClientInfo(const RkScanXml::wus::CWalkupScanDestination& destination,
+                                WalkupScanClientInfo& info) const;
+  void FillWalkupScanToCompClientInfo(const RkScanXml::wus2::CWalkupScanToCompDestination& destination,
+                                      WalkupScanClientInfo& info) const;
+
+  template <class Destination>
+  using Fill = void (CWalkupScanDataAdaptorHelper::*)(const Destination&, WalkupScanClientInfo&) const;
 
   template <class Destination, class Settings>
-  WalkupScanClientInfo ReadClient(const Destination& destination, const Settings& settings) const;
-  template <class Destinations>
-  void ReadClients(const Destinations& destinations, uint32_t maxNetwork, WalkupScanClientList& list) const;
+  void FillClientInfo(const char* function, const Destination& destination, const Settings& settings,
+                      WalkupScanClientInfo& info) const;
+  template <class Destinations, class Destination>
+  void ReadClients(const Destinations& destinations, Fill<Destination> fill, uint32_t maxNetwork,
+                   WalkupScanClientList& list) const;
   template <class Destination>
   HRESULT WriteClient(const WalkupScanClientInfo& info, const Destination& destination) const;
 
