@@ -53,6 +53,8 @@ TEST(Connection, StaysOpenUntilItsLastSessionEnds) {
   EXPECT_EQ(link.connection->Close(), S_OK);
   EXPECT_FALSE(link.connection->IsOpen());
   EXPECT_EQ(link.Read(), IOError_Fail);
+  CReporter refusing([] { return false; });
+  EXPECT_EQ(link.Write("/b", &refusing), IOError_Aborted);
 
   // One close too many is not held against the next session.
   EXPECT_EQ(link.connection->Close(), S_OK);

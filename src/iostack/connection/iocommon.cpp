@@ -43,12 +43,12 @@ HRESULT CIOCommon::Write(const void* buffer, ULONG size, ULONG* bytesWritten,
                       !!bytesWritten);
   }
   *bytesWritten = 0;
-  const SharedHandle device = OpenHandle();
-  if (!device) return trace.Return(IOError_Fail);
   if (!steps.ReportStatus(0)) {
     trace.Info(L"Operation was aborted before CIOCommon::Write");
     return trace.Return(IOError_Aborted);
   }
+  const SharedHandle device = OpenHandle();
+  if (!device) return trace.Return(IOError_Fail);
 
   COverlappedTransfer transfer(COverlappedTransfer::kWrite, device.get(), m_writeTimeout, m_writeWaitInterval,
                                steps);
