@@ -81,8 +81,8 @@ void CJPEGDecodeTransform::mar_parse_sof(Marker marker, CByteReader& reader) {
 
   SetGeometry(width, height, components, precision);
   if (m_traits.bUseDnlHeight == 1) {
-    trace.Info(L"%s Should be ignoring SOF height %d",
-               L"RkImagePipeline::CJPEGDecodeTransform::mar_parse_sof", height);
+    trace.Detail(1, L"%s Should be ignoring SOF height %d",
+                 L"RkImagePipeline::CJPEGDecodeTransform::mar_parse_sof", height);
     m_traits.lNumRows = kUnknownRowCount;
   }
 
@@ -109,8 +109,8 @@ void CJPEGDecodeTransform::mar_parse_dnl(CByteReader& reader) {
   RK_TRACE(trace);
   if (const uint16_t height = ReadWordSegment(reader).value_or(0)) {
     m_traits.lNumRows = height;
-    trace.Info(L"%s Should be using DNL height %d", L"RkImagePipeline::CJPEGDecodeTransform::mar_parse_dnl",
-               height);
+    trace.Detail(1, L"%s Should be using DNL height %d",
+                 L"RkImagePipeline::CJPEGDecodeTransform::mar_parse_dnl", height);
   }
 }
 

@@ -102,8 +102,8 @@ void CJPEGDecodeTransform::checkForDNLMarker(CByteReader input) {
 
   if (const uint16_t height = ReadWordSegment(input).value_or(0)) {
     m_traits.lNumRows = height;
-    trace.Info(L"%s Should be using DNL height %d",
-               L"RkImagePipeline::CJPEGDecodeTransform::checkForDNLMarker", height);
+    trace.Detail(1, L"%s Should be using DNL height %d",
+                 L"RkImagePipeline::CJPEGDecodeTransform::checkForDNLMarker", height);
   }
 }
 

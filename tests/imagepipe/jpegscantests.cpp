@@ -72,8 +72,13 @@ TEST(JpegScan, EndsThePageWhereTheStreamSays) {
 TEST(JpegScan, LogsWhereAFeederPagesHeightComesFrom) {
   const Support::CLogCapture log;
   DecodePage(Join({Header(8, 3300), Ramp(1), Dnl(5), kEoi}), {.feeder = true});
-  EXPECT_THAT(log.Text(), testing::HasSubstr("::mar_parse_sof Should be ignoring SOF height 3300"));
-  EXPECT_THAT(log.Text(), testing::HasSubstr("::mar_parse_dnl Should be using DNL height 5"));
+  EXPECT_THAT(
+      log.Text(),
+      testing::HasSubstr("(I1) RkImagePipeline::CJPEGDecodeTransform::mar_parse_sof Should be ignoring SOF "
+                         "height 3300"));
+  EXPECT_THAT(log.Text(), testing::HasSubstr(
+                              "(I1) RkImagePipeline::CJPEGDecodeTransform::mar_parse_dnl Should be using DNL "
+                              "height 5"));
 }
 
 TEST(JpegScan, FailsADamagedPageRatherThanDeliverItShiftedOrShort) {
