@@ -7,14 +7,21 @@ using Support::CLogCapture;
 
 using LogSettings = CLogFixture;
 
-TEST_F(LogSettings, CostNoSystemCallBetweenPollsWhileLoggingIsOff) {
+// An allocation stands for the formatting and the name parsing that would need it.
+TEST_F(LogSettings, CostNoAllocationOrSystemCallBetweenPollsWhileLoggingIsOff) {
   int calls = 0;
   const auto counted = [&](auto real, auto... arguments) { return ++calls, real(arguments...); };
   auto registry = SIM_REDIRECT(nullptr, RegOpenKeyExW, counted);
   auto waits = SIM_REDIRECT(nullptr, WaitForSingleObject, counted);
+  auto allocations = SIM_REDIRECT(nullptr, malloc, counted);
   const auto callsOfAScope = [&] {
     calls = 0;
-    CFunctionTrace(&m_first, nullptr, "Run", 1).Detail(1, L"unseen");
+    {
+      CFunctionTrace trace(&m_first, nullptr, "A::CJob::Run", 1, S_OK, false, L"%s", L"argument");
+      trace.Detail(1, L"unseen %d", 1);
+      trace.Error(L"unseen %s", L"error");
+      trace.Return(E_FAIL);
+    }
     return calls;
   };
 
