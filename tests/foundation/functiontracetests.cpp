@@ -59,6 +59,16 @@ TEST_F(FunctionTrace, IndentsNestedScopesAcrossManagersAndReportsFailures) {
   EXPECT_THAT(log.Text(), Not(HasSubstr("unheard")));
 }
 
+TEST_F(FunctionTrace, IndentsNoDeeperForEveryScopeWhenExitsAreNotWritten) {
+  const Support::CLogCapture log(LogFlag::kEntry, LogOption::kIndent);
+  for (int round = 0; round < 2; ++round) {
+    CFunctionTrace outer(&m_first, nullptr, "Outer", 1);
+    CFunctionTrace inner(&m_second, nullptr, "Inner", 2);
+  }
+
+  EXPECT_EQ(log.Text(), "(->) Outer\r\n(->)   Inner\r\n(->) Outer\r\n(->)   Inner\r\n");
+}
+
 TEST_F(FunctionTrace, ParsesNames) {
   const std::wstring longName(300, L'x');
   const std::wstring cases[][3] = {

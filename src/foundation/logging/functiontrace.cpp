@@ -47,6 +47,7 @@ CFunctionTrace::CFunctionTrace(CLogManager* manager, const CLogModule* module, c
 CFunctionTrace::~CFunctionTrace() {
   LogName(LogFlag::kExit, 0,
           RkUtils::CWin32Exception::IsAnyPending() ? L"   *** UNHANDLED EXCEPTION PENDING ***" : L"");
+  if (m_indented) m_manager->Unindent(*this);
 }
 
 HRESULT CFunctionTrace::ReturnCaught(HRESULT otherwise, std::source_location where) noexcept {

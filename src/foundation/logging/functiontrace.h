@@ -148,6 +148,9 @@ private:
   bool m_namesParsed = false;
   std::wstring m_classPart;
   std::wstring m_shortName;
+  // Whether the entry line deepened the indentation, which the exit must undo even when its line is not
+  // written.
+  bool m_indented = false;
 };
 
 }  // namespace RkLogging

@@ -93,6 +93,13 @@ void CLogManager::LogFormatted(CFunctionTrace* scope, uint32_t flags, const wcha
   });
 }
 
+void CLogManager::Unindent(CFunctionTrace& scope) noexcept {
+  if (!m_initialised.load(std::memory_order_acquire)) return;
+  const CAutoCriticalSection lock(m_lock);
+  const CAutoCriticalSection storeLock(m_store->Lock());
+  if (std::exchange(scope.m_indented, false)) Indentation().erase(0, kIndentStep.size());
+}
+
 void CLogManager::LogVarargs(CFunctionTrace* scope, uint32_t flags, const wchar_t* format, ...) noexcept {
   va_list arguments;
   va_start(arguments, format);
@@ -141,8 +148,7 @@ void CLogManager::WriteScopeLine(CLogConfig& config, CFunctionTrace& scope, uint
   if (flags & LogFlag::kExit) AfterExitLine(config, scope);
 }
 
-void CLogManager::BeforeExitLine(const CLogConfig& config, const CFunctionTrace& scope,
-                                 std::wstring& message) {
+void CLogManager::BeforeExitLine(const CLogConfig& config, CFunctionTrace& scope, std::wstring& message) {
   // A scope that began while logging was off did not look at the clock.
   if (config.Has(LogOption::kDuration) && scope.m_startTime != 0) {
     message += RkUtils::Format(L" (Dur: %I64d us) ", LogLine::Microseconds() - scope.m_startTime);
@@ -151,7 +157,7 @@ void CLogManager::BeforeExitLine(const CLogConfig& config, const CFunctionTrace&
   if (scope.m_exceptionState == CFunctionTrace::ExceptionState::Unhandled) {
     message += L"(*unhandled exception*) ";
   }
-  if (config.Has(LogOption::kIndent)) Indentation().erase(0, kIndentStep.size());
+  if (std::exchange(scope.m_indented, false)) Indentation().erase(0, kIndentStep.size());
 }
 
 void CLogManager::AfterEntryLine(const CLogConfig& config, CFunctionTrace& scope) {
@@ -160,7 +166,10 @@ void CLogManager::AfterEntryLine(const CLogConfig& config, CFunctionTrace& scope
     monitor->ClassEntered(scope.m_classPart);
     monitor->FunctionEntered(shortName);
   }
-  if (config.Has(LogOption::kIndent)) Indentation() += kIndentStep;
+  if (config.Has(LogOption::kIndent)) {
+    Indentation() += kIndentStep;
+    scope.m_indented = true;
+  }
 }
 
 void CLogManager::AfterExitLine(CLogConfig& config, CFunctionTrace& scope) {

@@ -45,6 +45,8 @@ public:
   }
   void LogString(CFunctionTrace* scope, uint32_t flags, std::wstring_view text, bool complete) noexcept;
   void LogFormatted(CFunctionTrace* scope, uint32_t flags, const wchar_t* format, va_list arguments) noexcept;
+  // Takes back the indentation of a scope whose entry line deepened it.
+  void Unindent(CFunctionTrace& scope) noexcept;
 
 protected:
   virtual void ResetDefaultConfig();
@@ -75,7 +77,7 @@ private:
   void InternalLogSimpleString(CLogConfig& config, CFunctionTrace* scope, uint32_t flags,
                                std::wstring_view text, bool complete);
   void WriteScopeLine(CLogConfig& config, CFunctionTrace& scope, uint32_t flags);
-  void BeforeExitLine(const CLogConfig& config, const CFunctionTrace& scope, std::wstring& message);
+  void BeforeExitLine(const CLogConfig& config, CFunctionTrace& scope, std::wstring& message);
   void AfterEntryLine(const CLogConfig& config, CFunctionTrace& scope);
   void AfterExitLine(CLogConfig& config, CFunctionTrace& scope);
   std::wstring& Indentation();
