@@ -1,5 +1,7 @@
 #include <comdef.h>
 
+#include <regex>
+
 #include "foundation/utils/os/win32exception.h"
 #include "tests/foundation/logfixture.h"
 
@@ -67,6 +69,20 @@ TEST_F(FunctionTrace, IndentsNoDeeperForEveryScopeWhenExitsAreNotWritten) {
   }
 
   EXPECT_EQ(log.Text(), "(->) Outer\r\n(->)   Inner\r\n(->) Outer\r\n(->)   Inner\r\n");
+}
+
+TEST_F(FunctionTrace, GivesWithItsResultTheLastErrorOfTheFunctionAndNotOfTheLog) {
+  const Support::CLogCapture log(LogFlag::kResult | LogFlag::kExit);
+  for (const DWORD lastError : {DWORD{ERROR_FILE_NOT_FOUND}, DWORD{ERROR_SUCCESS}}) {
+    CFunctionTrace trace(&m_first, nullptr, "Run", 1);
+    trace.Return(E_ACCESSDENIED);
+    SetLastError(lastError);
+  }
+
+  const std::regex expected(
+      R"(\(<-\) Run\r\n\(\*\*\) \[Err: 0x80070005\] [^,\r]+, \[GLE: 0x00000002\] [^,\r]+\r\n)"
+      R"(\(<-\) Run\r\n\(\*\*\) \[Err: 0x80070005\] [^,\r]+\r\n)");
+  EXPECT_TRUE(std::regex_match(log.Text(), expected)) << log.Text();
 }
 
 TEST_F(FunctionTrace, ParsesNames) {

@@ -13,6 +13,8 @@ public:
   CLastErrorSaver(const CLastErrorSaver&) = delete;
   CLastErrorSaver& operator=(const CLastErrorSaver&) = delete;
 
+  DWORD Value() const noexcept { return m_lastError; }
+
 private:
   const DWORD m_lastError = GetLastError();
 };

@@ -93,13 +93,11 @@ std::wstring Prefix(DWORD options, uint32_t flags, unsigned line, int64_t previo
   return prefix + Markers(flags);
 }
 
-std::wstring ResultText(DWORD code) {
+std::wstring ResultText(DWORD code, DWORD lastError) {
   if (code == 0) return {};
 
-  const std::wstring message = SystemMessage(code);
-  const DWORD lastError = GetLastError();
-  std::wstring text = Format(L"[Err: 0x%08X] ", code) + message;
-  if (const std::wstring lastMessage = lastError != code ? SystemMessage(lastError) : L"";
+  std::wstring text = Format(L"[Err: 0x%08X] ", code) + SystemMessage(code);
+  if (const std::wstring lastMessage = lastError != code && lastError != 0 ? SystemMessage(lastError) : L"";
       !lastMessage.empty()) {
     text += Format(L", [GLE: 0x%08X] %s", lastError, lastMessage);
   }

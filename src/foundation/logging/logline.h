@@ -17,7 +17,8 @@ std::wstring ProcessPrefix();
 // What stands before the indentation: the fields that `options` ask for, then the markers of `flags`.
 std::wstring Prefix(DWORD options, uint32_t flags, unsigned line, int64_t previousLineTime);
 
-// A code with the system's words for it and for the thread's last error. Empty for a code of zero.
-std::wstring ResultText(DWORD code);
+// A code with the system's words for it and for `lastError`, unless that is the same or none. Empty for a
+// code of zero.
+std::wstring ResultText(DWORD code, DWORD lastError);
 
 }  // namespace RkLogging::LogLine

@@ -114,6 +114,7 @@ void CLogManager::WithConfig(const CFunctionTrace* scope, uint32_t flags, Write 
   const CLastErrorSaver lastError;
   const CAutoCriticalSection lock(m_lock);
   const CAutoCriticalSection storeLock(m_store->Lock());
+  m_callerLastError = lastError.Value();
   try {
     CLogConfig* config = LookUp(scope);
     if (config && config->Admits(flags)) write(*config);
@@ -174,7 +175,8 @@ void CLogManager::AfterEntryLine(const CLogConfig& config, CFunctionTrace& scope
 
 void CLogManager::AfterExitLine(CLogConfig& config, CFunctionTrace& scope) {
   if (scope.m_result != S_OK) {
-    WriteLine(config, config.categories & LogFlag::kResult, 0, LogLine::ResultText(scope.m_result));
+    WriteLine(config, config.categories & LogFlag::kResult, 0,
+              LogLine::ResultText(scope.m_result, m_callerLastError));
   }
   if (CExtMonitorBlock* monitor = m_monitorBlock.get()) monitor->FunctionExited(scope.ShortName());
 }

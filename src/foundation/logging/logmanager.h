@@ -99,6 +99,8 @@ private:
   RkUtils::CCriticalSection m_lock;
   CLogConfig m_defaultConfig;
   int64_t m_lastLineTime = 0;
+  // What the code that logs had as its last error, before the logging itself changed it.
+  DWORD m_callerLastError = 0;
   std::list<std::wstring> m_queue;
 
   // All that IsEnabled reads.

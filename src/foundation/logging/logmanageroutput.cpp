@@ -122,7 +122,8 @@ void CLogManager::WriteToFile(const CLogConfig& config, const std::wstring& lead
   const std::wstring line = lead + std::wstring(text) + kLineBreak;
   const UniqueHandle file = WaitForFile(record.path);
   if (!file) {
-    const std::wstring reason = LogLine::ResultText(GetLastError());
+    const DWORD error = GetLastError();
+    const std::wstring reason = LogLine::ResultText(error, error);
     QueueLine(line);
     return SendToDebugger({L"Unable to open log file:\r\n<", record.path, L">\r\n", reason, kLineBreak});
   }
