@@ -35,4 +35,31 @@ TEST(Tables, KeepFacetsInOrderAndUnharmed) {
               ElementsAre(FieldsAre(L"fractionDigits", L"0"), FieldsAre(L"pattern", LR"([\-+]?[0-9]+)")));
 }
 
+TEST(Tables, ListTheNamespacesOfTheirOwnSchemasInOrder) {
+  // A prefix, and its URI without the schema site.
+  using Space = std::pair<std::wstring, std::wstring>;
+  const auto spaces = [](const RkXml::XmlBinder& binder) {
+    constexpr std::wstring_view kSchemas = L"/schemas/imaging/con/";
+    std::vector<Space> found;
+    for (const auto& space : binder.namespaces) {
+      const size_t path = space.uri.find(kSchemas);
+      found.emplace_back(space.prefix,
+                         path == space.uri.npos ? space.uri : space.uri.substr(path + kSchemas.size()));
+    }
+    return found;
+  };
+  const Space dd{L"dd", L"dictionaries/1.0/"};
+  const Space xs{L"xs", L"http://www.w3.org/2001/XMLSchema"};
+
+  EXPECT_THAT(
+      spaces(RkScanXml::kBinder),
+      ElementsAre(Space{L"scan", L"qel/scan/2008/08/19"}, Space{L"wus", L"qel/walkupscan/2009/09/21"}, dd,
+                  Space{L"dd3", L"dictionaries/2009/04/06"}, Space{L"scantype", L"vesk/scantype/2008/03/17"},
+                  Space{L"wus2", L"vesk/walkupscan/2010/09/28"}, xs));
+  EXPECT_THAT(spaces(RkVeskXml::kBinder),
+              ElementsAre(dd, Space{L"vesk", L"vesk/2007/09/21"}, Space{L"ev", L"vesk/events/2007/09/16"},
+                          Space{L"jobs", L"vesk/jobs/2009/04/30"}, Space{L"man", L"vesk/manifest/2009/03/24"},
+                          Space{L"map", L"vesk/resourcemap/2009/01/27"}, xs));
+}
+
 }  // namespace
