@@ -55,6 +55,12 @@ void Declare(IXMLDOMDocument2* document, std::wstring_view encoding) {
   }
 }
 
+// The line break that the DOM ends its text with, and puts after a declaration: LF alone in Wine's DOM.
+const wchar_t* LineBreakOf(const Bytes& text) {
+  const bool lineFeedAlone = text.size() >= 2 && text.back() == '\n' && text[text.size() - 2] != '\r';
+  return lineFeedAlone ? L"\n" : L"\r\n";
+}
+
 Bytes Write(IXMLDOMDocument2* document) {
   ComPtr<IStream> stream;
   Check(CreateStreamOnHGlobal(nullptr, TRUE, &stream));
@@ -99,7 +105,7 @@ Bytes CDocumentBase::SaveToBinary(std::wstring_view encoding) const try {
   Bytes bytes = Write(copy.Get());
   AdjustForm(bytes, std::wstring(encoding));
   if (declareAfterwards) {
-    const std::wstring declaration = L"<?xml " + DeclarationData(encoding) + L"?>\r\n";
+    const std::wstring declaration = L"<?xml " + DeclarationData(encoding) + L"?>" + LineBreakOf(bytes);
     bytes.insert(bytes.begin(), declaration.begin(), declaration.end());
   }
   return bytes;

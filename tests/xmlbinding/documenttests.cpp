@@ -132,6 +132,11 @@ TEST_F(Saving, WritesOneDeclarationAndLeavesTheDocumentAlone) {
               AllOf(StartsWith(R"(<?xml version="1.0" encoding="UTF-8"?>)"), HasSubstr(Status("\xC3\xA9"))));
   Save(bare);
   EXPECT_TRUE(bare.GetNode().FirstChild().IsElement());
+
+  // Whichever way the declaration gets there, the name is all that differs.
+  std::string lower = Save(bare, L"utf-8");
+  lower.replace(lower.find("utf-8"), 5, "UTF-8");
+  EXPECT_EQ(lower, Save(bare));
 }
 
 TEST_F(Saving, OnlyUtf16HasAByteOrderMark) {
