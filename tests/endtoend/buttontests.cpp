@@ -1,50 +1,24 @@
 #include <objbase.h>
 
-#include "foundation/utils/os/sync.h"
 #include "tests/endtoend/endtoendtest.h"
 
 namespace Support {
 namespace {
 
-constexpr DWORD kStiNotifications = 1;
-constexpr DWORD kPatienceMs = 60000;
-
-class ScanButton : public EndToEnd, public testing::WithParamInterface<Sim::WalkupGeneration> {
+class ScanButton : public Listening, public testing::WithParamInterface<Sim::WalkupGeneration> {
 protected:
-  ScanButton() : EndToEnd({.walkup = GetParam()}) {}
-
-  // The still-image service listens for events before anybody opens a session.
-  void SetUp() override {
-    DWORD error = CERR_NONE;
-    std::wstring name = device.Index();
-    ASSERT_EQ(m_handler->StiInitialize(name.data(), C_IO_USB, kStiNotifications, device.Key(), &error), S_OK);
-    ASSERT_EQ(m_handler->SetStiEventHandle(m_event.get()), S_OK);
-    ASSERT_EQ(m_handler->EnableStiEventMonitoring(), S_OK);
-    // Only an event that comes after the driver's first look at the event table is new to it.
-    ASSERT_TRUE(device.port.WaitForListener(kPatienceMs));
-  }
-
-  void TearDown() override { m_handler->DisableStiEventMonitoring(FALSE); }
-
-  GUID TakeEvent() const {
-    GUID event = GUID_NULL;
-    EXPECT_EQ(m_handler->GetStiEventGuid(&event), S_OK);
-    return event;
-  }
+  ScanButton() : Listening({.walkup = GetParam()}) {}
 
   DWORD Property(std::wstring tag) const {
     DWORD value = 0;
     EXPECT_EQ(host.Call(&IHWProperty::GetHWPropValue, tag.data(), &value), kSuccess);
     return value;
   }
-
-  const RkUtils::CEvent m_event{RkUtils::EventReset::Auto};
-  const Microsoft::WRL::ComPtr<IStiHandler> m_handler = host.As<IStiHandler>();
 };
 
 TEST_P(ScanButton, WakesTheHostWhichScansWhatWasChosenAtThePanel) {
   ASSERT_TRUE(device.scanner.Panel().PressScanButton({.shortcut = "EmailPDF", .plex = "Duplex"}));
-  ASSERT_EQ(Sim::Real::WaitForSingleObject(m_event.get(), kPatienceMs), WAIT_OBJECT_0);
+  ASSERT_TRUE(WaitForEvent());
   EXPECT_EQ(TakeEvent(), Sim::kScanButtonEvent);
   EXPECT_EQ(TakeEvent(), GUID_NULL);
 
@@ -63,7 +37,7 @@ TEST_P(ScanButton, WakesTheHostWhichScansWhatWasChosenAtThePanel) {
 
   // Closing the session has not ended the subscription; ending the monitoring does.
   ASSERT_TRUE(device.scanner.Panel().PressScanButton());
-  EXPECT_EQ(Sim::Real::WaitForSingleObject(m_event.get(), kPatienceMs), WAIT_OBJECT_0);
+  EXPECT_TRUE(WaitForEvent());
   ASSERT_EQ(m_handler->DisableStiEventMonitoring(FALSE), S_OK);
   EXPECT_THAT(device.scanner.Panel().Destinations(), testing::IsEmpty());
 }
@@ -72,7 +46,7 @@ TEST_P(ScanButton, PressedInTheMiddleOfAPageHarmsNeitherThePageNorTheEvent) {
   ASSERT_EQ(host.Open(), kSuccess);
   device.scanner.AtLine(1, 400, [&] { device.scanner.Panel().PressScanButton(); });
   ExpectGoodScan(Draft(Sim::Source::Duplex));
-  ASSERT_EQ(Sim::Real::WaitForSingleObject(m_event.get(), kPatienceMs), WAIT_OBJECT_0);
+  ASSERT_TRUE(WaitForEvent());
   EXPECT_EQ(TakeEvent(), Sim::kScanButtonEvent);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/utils/os/sync.h"
 #include "tests/endtoend/rig.h"
 
 namespace Support {
@@ -42,6 +43,41 @@ protected:
     const std::vector<Sim::Side> sides = Load(sheets, settings.source);
     ExpectPages(host.Scan(settings), sides, settings);
   }
+};
+
+// A rig whose still-image handler listens for the scan button before anybody opens a session.
+class Listening : public EndToEnd {
+protected:
+  static constexpr DWORD kStiNotifications = 1;
+  static constexpr DWORD kPatienceMs = 120000;
+
+  using EndToEnd::EndToEnd;
+
+  void SetUp() override {
+    DWORD error = CERR_NONE;
+    std::wstring name = device.Index();
+    ASSERT_EQ(m_handler->StiInitialize(name.data(), C_IO_USB, kStiNotifications, device.Key(), &error), S_OK);
+    ASSERT_EQ(m_handler->SetStiEventHandle(m_event.get()), S_OK);
+    ASSERT_EQ(m_handler->EnableStiEventMonitoring(), S_OK);
+    // Only an event that comes after the driver's first look at the event table is new to it.
+    ASSERT_TRUE(device.port.WaitForListener(kPatienceMs));
+  }
+
+  void TearDown() override { m_handler->DisableStiEventMonitoring(FALSE); }
+
+  // In real time, which the module under test cannot speed up.
+  bool WaitForEvent() const {
+    return Sim::Real::WaitForSingleObject(m_event.get(), kPatienceMs) == WAIT_OBJECT_0;
+  }
+
+  GUID TakeEvent() const {
+    GUID event = GUID_NULL;
+    EXPECT_EQ(m_handler->GetStiEventGuid(&event), S_OK);
+    return event;
+  }
+
+  const RkUtils::CEvent m_event{RkUtils::EventReset::Auto};
+  const Microsoft::WRL::ComPtr<IStiHandler> m_handler = host.As<IStiHandler>();
 };
 
 // Names the cases of a table after their `name` fields.

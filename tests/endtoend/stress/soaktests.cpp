@@ -10,9 +10,6 @@
 namespace Support {
 namespace {
 
-constexpr DWORD kStiNotifications = 1;
-constexpr DWORD kPatienceMs = 120000;
-
 // Runs a few rounds first, in which caches fill and libraries are loaded.
 void ExpectFlat(const char* what, int rounds, const std::function<void(int round)>& work) {
   const auto run = [&](int count) {
@@ -44,32 +41,15 @@ TEST(Gauges, SeeWhatIsHeld) {
 }
 
 // A host that listens for the scan button all the while.
-class Soak : public EndToEnd {
+class Soak : public Listening {
 protected:
-  void SetUp() override {
-    DWORD error = CERR_NONE;
-    std::wstring name = device.Index();
-    ASSERT_EQ(m_handler->StiInitialize(name.data(), C_IO_USB, kStiNotifications, device.Key(), &error), S_OK);
-    ASSERT_EQ(m_handler->SetStiEventHandle(m_event.get()), S_OK);
-    ASSERT_EQ(m_handler->EnableStiEventMonitoring(), S_OK);
-    ASSERT_TRUE(device.port.WaitForListener(kPatienceMs));
-  }
-
-  void TearDown() override { m_handler->DisableStiEventMonitoring(FALSE); }
-
   void PressButton() { EXPECT_TRUE(device.scanner.Panel().PressScanButton()); }
 
   void EndRound() {
-    GUID event = GUID_NULL;
-    EXPECT_TRUE(m_event.Wait(kPatienceMs));
-    EXPECT_EQ(m_handler->GetStiEventGuid(&event), S_OK);
-    EXPECT_EQ(event, Sim::kScanButtonEvent);
+    EXPECT_TRUE(WaitForEvent());
+    EXPECT_EQ(TakeEvent(), Sim::kScanButtonEvent);
     device.channel.ClearRequests();
   }
-
-private:
-  const RkUtils::CEvent m_event{RkUtils::EventReset::Auto};
-  const Microsoft::WRL::ComPtr<IStiHandler> m_handler = host.As<IStiHandler>();
 };
 
 // Each of the four jobs in turn: one page from the platen, or four from the feeder.
