@@ -102,7 +102,10 @@ HRESULT CRestScan2::IsAdfReady(bool* ready) {
 
 uint32_t CRestScan2::GetPageNumber() {
   RK_TRACE(trace);
-  return m_pIScanJob ? m_pIScanJob->GetPageNumber() : 0;
+  RefPtr<IScanJob> job;
+  if (FAILED(GetScanJob(job))) return 0;
+  const RkUtils::ScopeExit release([&] { ReleaseScanJob(); });
+  return job->GetPageNumber();
 }
 
 void CRestScan2::StartAdfJob() {
