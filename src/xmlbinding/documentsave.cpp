@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "xmlbinding/declaration.h"
 #include "xmlbinding/document.h"
 #include "xmlbinding/dom.h"
 #include "xmlbinding/exceptions.h"
@@ -10,6 +11,11 @@ namespace {
 
 using namespace Dom;
 using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::string_view kDeclarationStart = "<?xml";
+constexpr std::string_view kInstructionEnd = "?>";
+// What follows the target of a declaration, and not of another instruction such as "xml-stylesheet".
+constexpr std::string_view kWhiteSpace = " \t\r\n";
 
 // How a text can begin, and what that says about its form.
 struct Signature {
@@ -94,20 +100,30 @@ void AdjustForm(Bytes& bytes, std::wstring encoding) {
 
 }  // namespace
 
+void PutDeclaration(Bytes& text, std::wstring_view encoding) {
+  const std::string_view written(reinterpret_cast<const char*>(text.data()), text.size());
+  const bool hasOwn = written.size() > kDeclarationStart.size() && written.starts_with(kDeclarationStart) &&
+                      kWhiteSpace.find(written[kDeclarationStart.size()]) != kWhiteSpace.npos;
+  const size_t ownEnd = hasOwn ? written.find(kInstructionEnd) : written.npos;
+
+  std::wstring declaration = L"<?xml " + DeclarationData(encoding) + L"?>";
+  if (ownEnd == written.npos) declaration += LineBreakOf(text);
+  const size_t replaced = ownEnd == written.npos ? 0 : ownEnd + kInstructionEnd.size();
+  text.insert(text.erase(text.begin(), text.begin() + replaced), declaration.begin(), declaration.end());
+}
+
 Bytes CDocumentBase::SaveToBinary(std::wstring_view encoding) const try {
   const auto copy = CreateDocument();
   Save(AsDocument(m_node.Get()).Get(), copy.Get());
   // Wine's DOM never frees a document that it has written with a declaration. Without one every DOM writes
-  // UTF-8, so for what is sent to a device the declaration is put in front afterwards.
+  // UTF-8, so for what is sent to a device the declaration is put in afterwards, in place of any that the DOM
+  // writes of its own accord.
   const bool declareAfterwards = encoding == L"UTF-8" && !IsDeclaration(CNode(copy.Get()).FirstChild());
   if (!declareAfterwards) Declare(copy.Get(), encoding);
 
   Bytes bytes = Write(copy.Get());
   AdjustForm(bytes, std::wstring(encoding));
-  if (declareAfterwards) {
-    const std::wstring declaration = L"<?xml " + DeclarationData(encoding) + L"?>" + LineBreakOf(bytes);
-    bytes.insert(bytes.begin(), declaration.begin(), declaration.end());
-  }
+  if (declareAfterwards) PutDeclaration(bytes, encoding);
   return bytes;
 } catch (const _com_error& error) {
   throw DataTargetUnavailableException(std::wstring(L"COM error while saving: ") + error.ErrorMessage());

@@ -3,6 +3,7 @@
 #include "foundation/utils/stringutils.h"
 #include "tests/support/sandbox.h"
 #include "tests/xmlbinding/bindingtest.h"
+#include "xmlbinding/declaration.h"
 
 namespace {
 
@@ -137,6 +138,24 @@ TEST_F(Saving, WritesOneDeclarationAndLeavesTheDocumentAlone) {
   std::string lower = Save(bare, L"utf-8");
   lower.replace(lower.find("utf-8"), 5, "UTF-8");
   EXPECT_EQ(lower, Save(bare));
+}
+
+// Wine's DOM writes no declaration of its own, so the text of a DOM that does is given here.
+TEST(Declaration, TakesThePlaceOfOneThatTheTextBeginsWith) {
+  const std::string ours = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+  const std::pair<std::string, std::string> cases[] = {
+      {"<a/>\n", ours + "\n<a/>\n"},
+      {"<a/>\r\n", ours + "\r\n<a/>\r\n"},
+      {"<?xml version=\"1.0\"?>\r\n<a/>\r\n", ours + "\r\n<a/>\r\n"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<a/>\n", ours + "\n<a/>\n"},
+      {"<?xml\tversion='1.0'?><a/>", ours + "<a/>"},
+      {"<?xml-stylesheet href=\"s\"?>\n<a/>\n", ours + "\n<?xml-stylesheet href=\"s\"?>\n<a/>\n"},
+  };
+  for (const auto& [written, expected] : cases) {
+    std::vector<uint8_t> text(written.begin(), written.end());
+    RkXml::PutDeclaration(text, L"UTF-8");
+    EXPECT_EQ(std::string(text.begin(), text.end()), expected) << written;
+  }
 }
 
 TEST_F(Saving, OnlyUtf16HasAByteOrderMark) {
