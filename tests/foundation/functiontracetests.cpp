@@ -10,14 +10,17 @@ RK_LOG_MODULE(IOUSB);
 namespace Outer {
 namespace {
 
+constexpr RkUtils::NamedFormat<int> kNamed = L"named %d";
+
 template <class T, class U>
 struct CTraced {
   static std::pair<T, U> Run(const std::wstring& name) {
     RK_TRACE_ARGS(trace, L"name %s", name);
     trace.Warning(L"%S %s %I64d", "narrow", std::wstring_view(name).substr(0, 2), 1LL << 40);
+    trace.Warning(kNamed, 7);
     return {};
   }
-  static constexpr int kWarningLine = __LINE__ - 3;
+  static constexpr int kWarningLine = __LINE__ - 4;
 };
 
 }  // namespace
@@ -41,6 +44,8 @@ TEST_F(FunctionTrace, NamesItsFunctionAndTheLineOfEachMessage) {
   EXPECT_THAT(log.Text(), HasSubstr(": (->) (IP) CTraced::Run, name 100%s\r\n"));
   EXPECT_THAT(log.Text(),
               HasSubstr(" 00" + std::to_string(Traced::kWarningLine) + ": (WN) narrow 10 1099511627776\r\n"));
+  // A format kept in a constant gives the line of its call, like any other.
+  EXPECT_THAT(log.Text(), HasSubstr(" 00" + std::to_string(Traced::kWarningLine + 1) + ": (WN) named 7\r\n"));
   EXPECT_THAT(log.Text(), HasSubstr("       (<-) CTraced::Run\r\n"));
 }
 

@@ -3,7 +3,8 @@
 namespace RkDeviceManager {
 
 CDevInfoSet::~CDevInfoSet() {
-  if (*this && !g_setupApi.SetupDiDestroyDeviceInfoList(m_set)) m_trace.Error(m_failureLine, GetLastError());
+  if (!*this || g_setupApi.SetupDiDestroyDeviceInfoList(m_set)) return;
+  m_trace.Error(std::move(m_failureLine), GetLastError());
 }
 
 std::optional<DEVINST> CDevInfoSet::NodeAt(DWORD index) const noexcept {

@@ -11,11 +11,11 @@ namespace RkDeviceManager {
 // destroy it goes.
 class CDevInfoSet {
 public:
-  // Takes the last error.
+  // Takes the last error. It is written with the line where the set is made.
   using FailureLine = RkUtils::FormatString<DWORD>;
 
   CDevInfoSet(HDEVINFO set, RkLogging::CFunctionTrace& trace, FailureLine failureLine) noexcept
-      : m_set(set), m_trace(trace), m_failureLine(failureLine) {}
+      : m_set(set), m_trace(trace), m_failureLine(std::move(failureLine)) {}
   ~CDevInfoSet();
 
   CDevInfoSet(const CDevInfoSet&) = delete;
@@ -30,7 +30,7 @@ public:
 private:
   const HDEVINFO m_set;
   RkLogging::CFunctionTrace& m_trace;
-  const FailureLine m_failureLine;
+  FailureLine m_failureLine;
 };
 
 // An empty SetupAPI record that states its own size.

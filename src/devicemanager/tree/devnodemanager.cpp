@@ -18,14 +18,14 @@ using RkUtils::IProgressSink;
 namespace {
 
 constexpr HRESULT kUnexpectedException = DMError_NotInitialized;
-constexpr CDevInfoSet::FailureLine kDestroyFailed = L"DestroyDeviceInfoList failed, err=%d";
+constexpr RkUtils::NamedFormat<DWORD> kDestroyFailed = L"DestroyDeviceInfoList failed, err=%d";
 
 // Logs the last error, which the line takes as its final argument, and maps it.
 template <class... Args>
 HRESULT FailWithLastError(CFunctionTrace& trace, RkUtils::FormatString<Args..., DWORD> line,
                           const Args&... args) {
   const DWORD error = GetLastError();
-  return trace.Fail(CDevNodeManager::MapWin32Error(error), line, args..., error);
+  return trace.Fail(CDevNodeManager::MapWin32Error(error), std::move(line), args..., error);
 }
 
 // One walk over the descendants of a node. A ParentIdPrefix can make a node its own ancestor, so the walk

@@ -64,13 +64,13 @@ public:
 
   template <class... Args>
   void Log(RkUtils::FormatString<Args...> format, const Args&... args) const {
-    m_log.Logf(format, args...);
+    m_log.Logf(std::move(format), args...);
   }
 
   // Fail, after a log line.
   template <class... Args>
   HRESULT Refuse(ULONG code, RkUtils::FormatString<Args...> format, const Args&... args) const {
-    Log(format, args...);
+    Log(std::move(format), args...);
     return Fail(code);
   }
 

@@ -41,7 +41,7 @@ public:
 
   template <class... Args>
   void Logf(RkUtils::FormatString<Args...> format, const Args&... args) noexcept {
-    Logf(kNormal | kText, format, args...);
+    Logf(kNormal | kText, std::move(format), args...);
   }
 
   template <class... Args>

@@ -71,7 +71,7 @@ public:
   // Return, after an error line.
   template <class... Args>
   HRESULT Fail(HRESULT result, RkUtils::FormatString<Args...> format, const Args&... args) noexcept {
-    Error(format, args...);
+    Error(std::move(format), args...);
     return Return(result);
   }
 
@@ -87,22 +87,22 @@ public:
 
   template <class... Args>
   void Error(RkUtils::FormatString<Args...> format, const Args&... args) noexcept {
-    Log(LogFlag::kError, format, args...);
+    Log(LogFlag::kError, std::move(format), args...);
   }
 
   template <class... Args>
   void Warning(RkUtils::FormatString<Args...> format, const Args&... args) noexcept {
-    Log(LogFlag::kWarning, format, args...);
+    Log(LogFlag::kWarning, std::move(format), args...);
   }
 
   template <class... Args>
   void Info(RkUtils::FormatString<Args...> format, const Args&... args) noexcept {
-    Log(LogFlag::kInfo, format, args...);
+    Log(LogFlag::kInfo, std::move(format), args...);
   }
 
   template <class... Args>
   void Detail(uint32_t level, RkUtils::FormatString<Args...> format, const Args&... args) noexcept {
-    Log(LogFlag::Detail(level), format, args...);
+    Log(LogFlag::Detail(level), std::move(format), args...);
   }
 
   // Adds a text to the line being assembled, and writes the line when it is `complete`.

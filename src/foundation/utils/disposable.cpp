@@ -13,7 +13,7 @@ RK_LOG_MODULE(Utils);
 namespace RkUtils {
 namespace {
 
-constexpr FormatString<std::wstring, void*, ULONG> kCountLine = L"%s (%p) ref is %d";
+constexpr NamedFormat<std::wstring, void*, ULONG> kCountLine = L"%s (%p) ref is %d";
 
 constinit CSlimLock g_typeNameLock;
 

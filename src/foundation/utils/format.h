@@ -66,11 +66,27 @@ void TheFormatDoesNotMatchItsArguments();
 
 // A format that is known to be a constant of the program and to match arguments of these kinds.
 template <Kind... kinds>
-struct CheckedFormat {
-  consteval CheckedFormat(const wchar_t* format, std::source_location where = std::source_location::current())
-      : text(format), line(where.line()) {
+struct CheckedText {
+  consteval CheckedText(const wchar_t* format) : text(format) {
     if (!Matches(format, {kinds...})) TheFormatDoesNotMatchItsArguments();
   }
+
+  const wchar_t* text;
+};
+
+// The same, with the source line of the call that it is handed to. It can be moved on but not copied, so a
+// format kept in a constant cannot pass off the line where it was made as the line of a later call.
+template <Kind... kinds>
+struct CheckedFormat {
+  consteval CheckedFormat(const wchar_t* format, std::source_location where = std::source_location::current())
+      : CheckedFormat(CheckedText<kinds...>(format), where) {}
+  consteval CheckedFormat(CheckedText<kinds...> named,
+                          std::source_location where = std::source_location::current())
+      : text(named.text), line(where.line()) {}
+
+  CheckedFormat(CheckedFormat&&) = default;
+  CheckedFormat(const CheckedFormat&) = delete;
+  CheckedFormat& operator=(const CheckedFormat&) = delete;
 
   const wchar_t* text;
   unsigned line;
@@ -106,6 +122,10 @@ std::wstring FormatUnchecked(const wchar_t* format, ...);
 template <class... Args>
 using FormatString = FormatDetail::CheckedFormat<FormatDetail::kKindOf<Args>...>;
 
+// A format kept in a named constant. Each use of it takes the line of its call.
+template <class... Args>
+using NamedFormat = FormatDetail::CheckedText<FormatDetail::kKindOf<Args>...>;
+
 // Hands `print` the arguments in the form that C varargs take: strings as pointers, enumerations as numbers.
 template <class Print, class... Args>
 decltype(auto) WithVarargs(Print&& print, const Args&... args) {
@@ -115,7 +135,7 @@ decltype(auto) WithVarargs(Print&& print, const Args&... args) {
 std::wstring FormatV(const wchar_t* format, va_list arguments);
 
 template <class... Args>
-std::wstring Format(FormatString<Args...> format, const Args&... args) {
+std::wstring Format(const FormatString<Args...>& format, const Args&... args) {
   return WithVarargs([&](auto... plain) { return FormatDetail::FormatUnchecked(format.text, plain...); },
                      args...);
 }
