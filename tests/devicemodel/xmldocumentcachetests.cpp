@@ -1,6 +1,7 @@
 #include "devicemodel/servicemodelerrors.h"
 #include "devicemodel/veskerrors.h"
 #include "tests/devicemodel/devicetest.h"
+#include "tests/support/logcapture.h"
 
 namespace Support {
 namespace {
@@ -65,6 +66,17 @@ TEST(XmlDocumentCacheEntry, ACloneHoldsTheDocumentAndANewEntryDoesNot) {
   ASSERT_TRUE(copy->Document());
   copy->Document()->GetResourceType(type);
   EXPECT_EQ(type, L"broken");
+}
+
+TEST(XmlDocumentCacheEntry, NamesEachFieldThatIsReadOrWrittenInALineOfItsOwn) {
+  const CLogCapture log(CLogCapture::kAllMessages | RkLogging::LogFlag::kEntry | RkLogging::LogFlag::kExit);
+  CXmlDocumentCacheEntry entry;
+  entry.Volatile(CachePolicy::Static);
+  entry.ETag();
+
+  EXPECT_EQ(log.Text(),
+            "(I4) CXmlDocumentCacheEntry::Volatile(set)\r\n"
+            "(I4) CXmlDocumentCacheEntry::ETag(get)\r\n");
 }
 
 }  // namespace
