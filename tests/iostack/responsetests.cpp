@@ -5,6 +5,7 @@
 #include "iostack/ihttpclient.h"
 #include "tests/iostack/helpers.h"
 #include "tests/iostack/scriptedconnection.h"
+#include "tests/support/logcapture.h"
 
 namespace RkIOStack {
 namespace {
@@ -114,6 +115,14 @@ TEST(Response, FailsWhenItIsMalformedOrIncomplete) {
       EXPECT_TRUE(content.empty() || exchange.client->GetContentLength() <= content.size());
     });
   }
+}
+
+TEST(Response, AHeaderThatFillsTheBufferFailsAsOneThatTimedOut) {
+  const Support::CLogCapture log(RkLogging::LogFlag::kError);
+  Exchange exchange(kOk + "X: " + std::string(4096, 'x') + "\r\n\r\n");
+  EXPECT_EQ(exchange.Run(), Error_IO_Read_Fail);
+  EXPECT_EQ(log.Text(),
+            "(##) CHTTPClient::ReadResponse ReadHeader failed (Error_Timeout=>Error_IO_Read_Fail)\r\n");
 }
 
 TEST(Response, FailsWhenItNeverEnds) {

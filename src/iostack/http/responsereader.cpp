@@ -70,9 +70,8 @@ HRESULT CResponseReader::ReadHeader(std::string_view& header) {
       header = *complete;
       return S_OK;
     }
-    if (IsBufferFull()) {
-      return trace.Fail(Error_IO_Read_Fail, L"CHTTPClient::ReadHeader zero bytes read (Error_IO_Read_Fail)");
-    }
+    // With no room left, the next read could ask for nothing and only time out, so it is not made.
+    if (IsBufferFull()) return trace.Return(Error_Timeout);
     RK_RETURN_IF_FAILED(trace, ReadIntoBuffer(m_buffer.size(), steps));
     if (!steps.ReportStatus(ProgressStatus::kReceiving)) return trace.Return(Error_Cancelled);
   }
