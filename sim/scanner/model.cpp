@@ -52,15 +52,22 @@ std::string ColourEntry(const Model& model, const ModeNames& names) {
   return Element("scan:ColorEntry", entry);
 }
 
-std::string SourceCapabilities(const Model& model, Extent extent, std::string_view option) {
+std::string SourceCapabilities(const Model& model, Extent extent, const std::vector<std::string>& omits,
+                               std::string_view option) {
   std::string resolutions;
   for (const uint32_t dpi : model.resolutions) {
     resolutions += Element("scan:Resolution",
                            Element("scan:XResolution", dpi) + Element("scan:YResolution", dpi) +
                                Element("scan:NumCcd", 1) + List("scan:ColorType", {"K1", "Gray8", "Color8"}));
   }
-  std::string source = Element("scan:MinWidth", kMinimumExtent) + Element("scan:MinHeight", kMinimumExtent) +
-                       Element("scan:MaxWidth", extent.width) + Element("scan:MaxHeight", extent.height);
+  const std::pair<std::string, uint32_t> extents[] = {{"MinWidth", kMinimumExtent},
+                                                      {"MinHeight", kMinimumExtent},
+                                                      {"MaxWidth", extent.width},
+                                                      {"MaxHeight", extent.height}};
+  std::string source;
+  for (const auto& [name, value] : extents) {
+    if (!std::ranges::count(omits, name)) source += Element("scan:" + name, value);
+  }
   for (const std::string edge : {"Left", "Right", "Top", "Bottom"}) {
     source += Element("scan:Risky" + edge + "Margin", 0);
   }
@@ -72,7 +79,7 @@ std::string SourceCapabilities(const Model& model, Extent extent, std::string_vi
 }
 
 std::string FeederCapabilities(const Model& model) {
-  std::string feeder = SourceCapabilities(model, *model.feeder, "HeightKnownAtEnd") +
+  std::string feeder = SourceCapabilities(model, *model.feeder, model.feederOmits, "HeightKnownAtEnd") +
                        Element("scan:FeederCapacity", model.feederCapacity);
   std::vector<std::string_view> options{"DetectPaperLoaded", "SelectSinglePage"};
   if (model.duplex) {
@@ -130,13 +137,13 @@ Response DiscoveryTree() {
 Response Capabilities(const Model& model) {
   std::string entries;
   for (const ModeNames& names : kModes) entries += ColourEntry(model, names);
-  return Xml::Document(
-      "scan:ScanCaps",
-      Element("scan:DeviceCaps",
-              Element("scan:ModelName", Xml::Escape(model.name)) + Element("scan:DerivativeNumber", 1)) +
-          Element("scan:ColorEntries", entries) +
-          Element("scan:Platen", SourceCapabilities(model, model.platen, "HeightKnownAtStart")) +
-          (model.feeder ? FeederCapabilities(model) : ""));
+  return Xml::Document("scan:ScanCaps",
+                       Element("scan:DeviceCaps", Element("scan:ModelName", Xml::Escape(model.name)) +
+                                                      Element("scan:DerivativeNumber", 1)) +
+                           Element("scan:ColorEntries", entries) +
+                           Element("scan:Platen", SourceCapabilities(model, model.platen, model.platenOmits,
+                                                                     "HeightKnownAtStart")) +
+                           (model.feeder ? FeederCapabilities(model) : ""));
 }
 
 std::optional<Settings> ReadSettings(std::string_view document, const Model& model) {

@@ -22,6 +22,8 @@ struct Model {
   std::string name = "Corvane 4200";
   Extent platen = {kLetterWidth, 3508};
   std::optional<Extent> feeder = Extent{kLetterWidth, 4200};
+  // Elements of the extents, such as "MinWidth", that the capabilities leave out for each source.
+  std::vector<std::string> platenOmits = {}, feederOmits = {};
   uint32_t feederCapacity = 35;
   bool duplex = true;
   bool jpeg = true;

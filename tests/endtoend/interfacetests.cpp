@@ -51,6 +51,61 @@ TEST(Capabilities, OfAPlainFlatbedOfferNeitherFeederNorJpeg) {
   EXPECT_EQ(rig.host.Scan(Draft(Sim::Source::Platen)).outcome, kSuccess);
 }
 
+struct ExtentCase {
+  const char* name;
+  Sim::Source source;
+  std::string missing;
+  // Of a scan from that source. A feeder of unknown size is reported as none.
+  Outcome outcome = kSuccess;
+};
+
+Sim::Model Lacking(const ExtentCase& extent) {
+  return extent.source == Sim::Source::Platen ? Sim::Model{.platenOmits = {extent.missing}}
+                                              : Sim::Model{.feederOmits = {extent.missing}};
+}
+
+class MissingExtents : public EndToEnd, public testing::WithParamInterface<ExtentCase> {
+protected:
+  MissingExtents() : EndToEnd(Lacking(GetParam())) {}
+};
+
+TEST_P(MissingExtents, CostNothingButASourceOfUnknownSize) {
+  const auto& [name, source, missing, outcome] = GetParam();
+  if (outcome.Failed()) {
+    EXPECT_EQ(host.Scan(Draft(source)).outcome, outcome);
+    return;
+  }
+  ExpectGoodScan(Draft(source));
+
+  SCANNER_CAPABILITIES platen;
+  ADF2_CAPABILITIES feeder;
+  ULONG inches = 0;
+  ASSERT_EQ(host.Call(&IScanner::GetScannerCapabilities, &platen), kSuccess);
+  ASSERT_EQ(host.Call(&IADF3::GetADF2Capabilities, &feeder), kSuccess);
+  ASSERT_EQ(host.Call(&IADF3::ADF2PaperFeed, &inches), kSuccess);
+  EXPECT_EQ(std::vector<ULONG>({platen.dwMaximumWidth, platen.dwMaximumHeight, feeder.dwMaximumWidth,
+                                feeder.dwMaximumHeight, feeder.dwDuplexMaximumHeight, inches}),
+            std::vector<ULONG>({Sim::kLetterWidth, 3508, Sim::kLetterWidth, 4200, 4200, 14}));
+}
+
+// The driver's result for what the scanner's documents leave out.
+constexpr HRESULT kNotSupplied = HRESULT(0x83E8E8EA);
+const Outcome kUnknownPlaten{kNotSupplied, CERR_UNKNOWN};
+const Outcome kNoFeeder{E_FAIL, CERR_INVALID_PARAMETER};
+
+const ExtentCase kExtentCases[] = {
+    {"PlatenMinWidth", Sim::Source::Platen, "MinWidth"},
+    {"PlatenMinHeight", Sim::Source::Platen, "MinHeight"},
+    {"PlatenMaxWidth", Sim::Source::Platen, "MaxWidth", kUnknownPlaten},
+    {"PlatenMaxHeight", Sim::Source::Platen, "MaxHeight", kUnknownPlaten},
+    {"FeederMinWidth", Sim::Source::Duplex, "MinWidth"},
+    {"FeederMinHeight", Sim::Source::Duplex, "MinHeight"},
+    {"FeederMaxWidth", Sim::Source::Duplex, "MaxWidth", kNoFeeder},
+    {"FeederMaxHeight", Sim::Source::Duplex, "MaxHeight", kNoFeeder},
+};
+
+INSTANTIATE_TEST_SUITE_P(Capabilities, MissingExtents, testing::ValuesIn(kExtentCases), kCaseName);
+
 TEST_F(EndToEnd, TheFeederTellsItsState) {
   BYTE ready = TRUE;
   EXPECT_EQ(host.Call(&IADF::ADFIsReady, &ready), (Outcome{S_OK, CERR_ADF_EMPTY}));

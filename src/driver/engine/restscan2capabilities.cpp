@@ -20,13 +20,15 @@ struct ExtentQuery {
   const wchar_t* name;
   HRESULT (IScanCapabilities::*ask)(uint32_t*);
   double Extents::*result;
+  // The toolkit never uses the minima, so a scanner that does not give them can still be used.
+  bool isRequired;
 };
 
 constexpr ExtentQuery kExtentQueries[] = {
-    {L"GetMaxWidth", &IScanCapabilities::GetMaxWidth, &Extents::maxWidth},
-    {L"GetMinWidth", &IScanCapabilities::GetMinWidth, &Extents::minWidth},
-    {L"GetMaxHeight", &IScanCapabilities::GetMaxHeight, &Extents::maxHeight},
-    {L"GetMinHeight", &IScanCapabilities::GetMinHeight, &Extents::minHeight},
+    {L"GetMaxWidth", &IScanCapabilities::GetMaxWidth, &Extents::maxWidth, true},
+    {L"GetMinWidth", &IScanCapabilities::GetMinWidth, &Extents::minWidth, false},
+    {L"GetMaxHeight", &IScanCapabilities::GetMaxHeight, &Extents::maxHeight, true},
+    {L"GetMinHeight", &IScanCapabilities::GetMinHeight, &Extents::minHeight, false},
 };
 
 HRESULT SelectSource(RkLogging::CFunctionTrace& trace, IScanCapabilities& capabilities, InputSource source,
@@ -127,10 +129,14 @@ HRESULT CRestScan2::GetExtents(InputSource source, Extents& extents) {
   extents = kExtentsUntilKnown;
   return AskCapabilities(trace, [&](IScanCapabilities& device) {
     RK_RETURN_IF_FAILED(trace, SelectSource(trace, device, source, L"GetExtents"));
-    for (const auto& [name, ask, result] : kExtentQueries) {
+    for (const auto& [name, ask, result, isRequired] : kExtentQueries) {
       uint32_t units = 0;
       const HRESULT hr = (device.*ask)(&units);
-      if (FAILED(hr)) return trace.Fail(hr, L"CRestScan2::GetExtents: %s failed, HR=0x%08X", name, hr);
+      if (FAILED(hr)) {
+        trace.Error(L"CRestScan2::GetExtents: %s failed, HR=0x%08X", name, hr);
+        if (isRequired) return hr;
+        continue;
+      }
       trace.Detail(1, L"CRestScan2::GetExtents  %s %d", name, units);
       extents.*result = double(units) / kUnitsPerInch;
     }
