@@ -101,6 +101,22 @@ TEST_F(Queries, DoNotTakeOneLostAnswerForAScannerWithoutAFeeder) {
   EXPECT_TRUE(feeder.byHasADF);
 }
 
+TEST_F(Queries, LeaveTheHostsDuplexChoiceToAFeederThatIsDescribedLate) {
+  device.channel.Strike({.targetPrefix = Sim::kCapabilitiesPath}, Sim::Trouble::Status(500));
+  ADF3_CAPABILITIES feeder;
+  host.Call(&IADF3::GetADF3Capabilities, &feeder);
+  ASSERT_FALSE(feeder.byHasADF);
+  ASSERT_EQ(host.Call(&IADF3::SetADFOptions, C_ADF_MULTIPAGE_FLOW), kSuccess);
+  ASSERT_EQ(host.Call(&IADF3::GetADF3Capabilities, &feeder), kSuccess);
+  ASSERT_TRUE(feeder.byHasADF);
+
+  SCANNER_PARAMETERS parameters = ParametersFor(Small(Sim::Source::Feeder));
+  device.scanner.LoadFeeder(Sim::Stack(1));
+  ASSERT_EQ(host.Call(&IScanner::SetScannerParameters, &parameters), kSuccess);
+  ASSERT_EQ(host.Call(&IScanner::StartScan), kSuccess);
+  EXPECT_EQ(device.scanner.LastSettings()->source, Sim::Source::Feeder);
+}
+
 TEST_F(Queries, AcceptOnlyTheCompressionThatWasOffered) {
   EXPECT_EQ(host.Call(&ICompression::SetCompressionType, C_COMPRESS_JPEG), kInvalidParameter);
   COMPRESSION_CAPABILITIES offered;

@@ -105,7 +105,7 @@ HRESULT CCorvaneRestScanner::ComputeAdfCaps(CToolkitCall& call, SessionState& st
   DescribeFeeder(*m_pRestScan, *device, record);
   state.m_AdfCaps = record;
   state.m_wAdfPagesLeft = record.wMaxFeederCapacity;
-  state.m_bDuplex = record.dwADFOptionsSupported & C_ADF_DUPLEX;
+  if (!state.m_bAdfOptionsSet) state.m_bDuplex = record.dwADFOptionsSupported & C_ADF_DUPLEX;
   return S_OK;
 }
 
@@ -168,6 +168,7 @@ STDMETHODIMP CCorvaneRestScanner::ADFIsReady(ULONG session, BYTE* isReady, ULONG
 STDMETHODIMP CCorvaneRestScanner::SetADFOptions(ULONG session, ULONG options, ULONG* error) {
   return Frame(session, error).WithLock([&](CToolkitCall& call) {
     call.State().m_bDuplex = options & C_ADF_DUPLEX;
+    call.State().m_bAdfOptionsSet = true;
     if (options & C_ADF_DUPLEX) call.Log(L"SetADFOptions: Duplex is TRUE");
     if (options & C_ADF_SINGLEPAGE_FLOW) {
       call.Log(L"SetADFOptions: SINGLE PAGE FLOW");

@@ -26,6 +26,8 @@ struct SessionState {
   COMPRESSION_CAPABILITIES m_CompressionCaps{};
 
   bool m_bDuplex = false;
+  // The host has set the feeder's options, which a description of the feeder that comes later leaves alone.
+  bool m_bAdfOptionsSet = false;
   USHORT m_wAdfPagesLeft = 0;
   ULONG m_dwCompressionType = 0;
   ULONG m_dwCompressionLongevity = 0;
