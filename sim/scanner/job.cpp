@@ -20,8 +20,11 @@ std::string PageHeading(uint32_t number, PageState state) {
 
 }  // namespace
 
-CJob::CJob(uint32_t number, const Settings& settings, uint32_t readsWhilePreparing)
-    : m_number(number), m_settings(settings), m_readsWhilePreparing(readsWhilePreparing) {}
+CJob::CJob(uint32_t number, const Settings& settings, const Model& model)
+    : m_number(number),
+      m_settings(settings),
+      m_readsWhilePreparing(model.readsWhilePreparing),
+      m_numbering(model.pageNumbering) {}
 
 std::string CJob::Path() const {
   return kJobListPath + ("/" + std::to_string(m_number));
@@ -46,8 +49,8 @@ bool CJob::BeginUpload() {
 }
 
 void CJob::EndPage(PageState pageState, JobState jobState) {
-  m_postScanPage = Element("scan:PostScanPage",
-                           PageHeading(m_pageNumber, pageState) + Element("scan:TotalLines", m_linesSent));
+  m_postScanPage = Element("scan:PostScanPage", PageHeading(DocumentNumber(), pageState) +
+                                                    Element("scan:TotalLines", m_linesSent));
   m_state = jobState;
   ++m_pageNumber;
   m_pageReads = 0;
@@ -65,9 +68,18 @@ std::string CJob::PreScanPage() const {
       Element("scan:ImageHeight", m_settings.Lines(m_settings.height)) +
       Element("scan:BytesPerLine", BytesPerLine(m_settings.mode, width)) + Element("scan:Cooked", "enabled");
   return Element("scan:PreScanPage",
-                 PageHeading(m_pageNumber, state) + Element("scan:BufferInfo", buffer) +
+                 PageHeading(DocumentNumber(), state) + Element("scan:BufferInfo", buffer) +
                      Element("scan:BinaryURL", PagePath()) +
                      Element("scan:ImageOrientation", IsOnBackSide() ? "Rotated180" : "Normal"));
+}
+
+uint32_t CJob::DocumentNumber() const {
+  switch (m_numbering) {
+    case PageNumbering::SidesFromZero: return m_pageNumber - 1;
+    case PageNumbering::Sheets:
+      return m_settings.source == Source::Duplex ? (m_pageNumber + 1) / 2 : m_pageNumber;
+    default: return m_pageNumber;
+  }
 }
 
 }  // namespace Sim

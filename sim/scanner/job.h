@@ -5,6 +5,7 @@
 
 #include "sim/channel/reply.h"
 #include "sim/paper/sensor.h"
+#include "sim/scanner/model.h"
 
 namespace Sim {
 
@@ -22,7 +23,7 @@ enum class PageState {
 // The scanner moves it along and guards it with its own lock.
 class CJob {
 public:
-  CJob(uint32_t number, const Settings& settings, uint32_t readsWhilePreparing);
+  CJob(uint32_t number, const Settings& settings, const Model& model);
 
   const Settings& GetSettings() const { return m_settings; }
   JobState State() const { return m_state; }
@@ -43,10 +44,13 @@ public:
 
 private:
   std::string PreScanPage() const;
+  // The current page's number in the job document.
+  uint32_t DocumentNumber() const;
 
   const uint32_t m_number;
   const Settings m_settings;
   const uint32_t m_readsWhilePreparing;
+  const PageNumbering m_numbering;
   JobState m_state = JobState::Processing;
   uint32_t m_pageNumber = 1;
   uint32_t m_pageReads = 0;

@@ -12,6 +12,9 @@ namespace Sim {
 
 enum class WalkupGeneration { First, Second };
 
+// How the job document numbers the pages of a job. The paths of the pages count sides from 1 in any case.
+enum class PageNumbering { SidesFromOne, SidesFromZero, Sheets };
+
 struct Extent {
   uint32_t width;
   uint32_t height;
@@ -32,6 +35,7 @@ struct Model {
   WalkupGeneration walkup = WalkupGeneration::Second;
   // How often the job document says that a page is being prepared before it says that it is ready.
   uint32_t readsWhilePreparing = 1;
+  PageNumbering pageNumbering = PageNumbering::SidesFromOne;
 };
 
 inline constexpr char kDiscoveryTreePath[] = "/DevMgmt/DiscoveryTree.xml";

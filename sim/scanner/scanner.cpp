@@ -153,7 +153,7 @@ Response CScanner::CreateJob(std::string_view document) {
   const bool scannerIsDown = m_mishap && kConsequences[int(*m_mishap)].scannerState;
   if (scannerIsDown || (settings->source != Source::Platen && (m_mishap || m_feeder.empty()))) return {409};
 
-  m_job = std::make_shared<CJob>(++m_jobCount, *settings, m_model.readsWhilePreparing);
+  m_job = std::make_shared<CJob>(++m_jobCount, *settings, m_model);
   return {201, {{"Location", kOrigin + m_job->Path()}}};
 }
 

@@ -89,8 +89,11 @@ public:
   virtual HRESULT IsAdfReady(bool* ready) = 0;
   virtual bool IsADFScanJobInProgress() = 0;
 
-  // The device's number of the current page, or 0 outside a device job.
+  // The device's number of the current page, or 0 outside a device job. Devices number pages in their own
+  // ways, so it does not tell a front from a back.
   virtual uint32_t GetPageNumber() = 0;
+  // Whether the current page is the back of a duplex sheet, which the sides that the job has delivered tell.
+  virtual bool IsBackSide() = 0;
 };
 
 }  // namespace RkDeviceModel

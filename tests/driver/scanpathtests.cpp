@@ -212,8 +212,15 @@ TEST_F(ScanPath, FailsOnALineLengthThatItCannotUse) {
   uint32_t job = 0;
   for (const auto& [page, bytesPerLine, outcome] : cases) {
     device.scanner.LoadFeeder(Sim::Stack(1));
+    ASSERT_EQ(host.Configure(Small(Duplex)), kSuccess);
+    ASSERT_EQ(host.Call(&IADF3::ADFStartJob), kSuccess);
+    Sim::Image front;
+    if (page == 2) {
+      ASSERT_EQ(host.ScanPage(front), kSuccess);
+    }
     Announce(++job, page, bytesPerLine);
-    EXPECT_EQ(host.Scan(Small(Duplex)).outcome, outcome) << job;
+    EXPECT_EQ(host.ScanPage(front), outcome) << job;
+    ASSERT_EQ(host.Call(&IADF3::ADFEndJob), kSuccess);
     EXPECT_EQ(device.scanner.LastJobState(), Sim::JobState::Canceled);
     EXPECT_FALSE(IsDeviceOpen());
   }

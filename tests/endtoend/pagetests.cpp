@@ -4,15 +4,20 @@ namespace Support {
 namespace {
 
 using enum Sim::Mode;
+using enum Sim::PageNumbering;
 using enum Sim::Source;
 
 struct PageCase {
   const char* name;
   Sim::Settings settings;
   std::vector<Sim::Sheet> sheets = Sim::Stack(2);
+  Sim::Model model = {};
 };
 
-class Pages : public EndToEnd, public testing::WithParamInterface<PageCase> {};
+class Pages : public EndToEnd, public testing::WithParamInterface<PageCase> {
+protected:
+  Pages() : EndToEnd(GetParam().model) {}
+};
 
 TEST_P(Pages, AreRightInEveryPixel) {
   ExpectGoodScan(GetParam().settings, GetParam().sheets);
@@ -57,6 +62,9 @@ const PageCase kPageCases[] = {
     {"DuplexAreaJpeg", Area(Duplex, Colour, true)},
     {"DuplexUnevenArea", UnevenArea(Duplex), Sim::Stack(1, 3301)},
     {"DuplexAreaOfTheLongestSheet", Area(Duplex, BlackAndWhite), Sim::Stack(1, 4200)},
+    {"FeederNumberedFromZero", Draft(Feeder), Sim::Stack(2), {.pageNumbering = SidesFromZero}},
+    {"DuplexNumberedFromZero", Draft(Duplex, Grey), Sim::Stack(3), {.pageNumbering = SidesFromZero}},
+    {"DuplexNumberedBySheet", Draft(Duplex, Colour, true), Sim::Stack(3), {.pageNumbering = Sheets}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, Pages, testing::ValuesIn(kPageCases), kCaseName);

@@ -48,8 +48,7 @@ STDMETHODIMP CCorvaneRestScanner::StartScan(ULONG session, ULONG* error) {
     release.Dismiss();
     m_bPageOpen = true;
 
-    const bool backSide = m_bAdfScan && call.State().m_bDuplex && job->GetPageNumber() % 2 == 0;
-    return backSide ? BufferBackSide(call, *job, *area) : S_OK;
+    return job->IsBackSide() ? BufferBackSide(call, *job, *area) : S_OK;
   });
 }
 

@@ -99,12 +99,17 @@ void CScanJob::SetCancel(bool cancel) {
 
 bool CScanJob::IsADFScanJobInProgress() {
   RK_TRACE(trace);
-  return UsesFeeder() && m_ulPageNumber != 0;
+  return UsesFeeder() && m_ulSide != 0;
 }
 
 uint32_t CScanJob::GetPageNumber() {
   RK_TRACE(trace);
   return m_ulPageNumber;
+}
+
+bool CScanJob::IsBackSide() {
+  RK_TRACE(trace);
+  return ScansBothSides() && m_ulSide != 0 && m_ulSide % 2 == 0;
 }
 
 void CScanJob::CancelFWJob() noexcept {
@@ -124,7 +129,7 @@ void CScanJob::CancelFWJob() noexcept {
 void CScanJob::ResetJob() noexcept {
   RK_TRACE(trace);
   m_wsJobUrl.clear();
-  m_ulPageNumber = 0;
+  m_ulPageNumber = m_ulSide = m_ulSidesDelivered = 0;
 }
 
 RkIOStack::IDeviceConnection* CScanJob::Connection() const {

@@ -44,6 +44,7 @@ public:
   HRESULT IsAdfReady(bool* ready) override;
   bool IsADFScanJobInProgress() override;
   uint32_t GetPageNumber() override;
+  bool IsBackSide() override;
 
 private:
   enum class StopMode { CancelUnreadData, FlushUnreadData, Abort };
@@ -71,7 +72,7 @@ private:
   HRESULT CheckForFault();
   HRESULT CheckPageCancelForErrors();
   HRESULT ExplainStalledJob();
-  HRESULT RuleOutEmptyFeeder(HRESULT cause) const;
+  HRESULT RuleOutEmptyFeeder(HRESULT cause);
 
   // The start of a page.
   HRESULT StartFirstPage();
@@ -99,7 +100,7 @@ private:
   HRESULT WaitForPostScanPage(FWJobState& jobState, PostScanPageInfo& page);
   HRESULT EvaluatePageEnd(FWJobState& jobState, bool& cancelled);
   bool MayHaveNextPage();
-  bool OwesBackSide() const { return ScansBothSides() && m_ulPageNumber % 2 == 1; }
+  bool OwesBackSide() const { return ScansBothSides() && m_ulSide % 2 == 1; }
 
   RefPtr<IXmlDocumentFactory> m_pIXmlDocumentFactory;
   RefPtr<IXmlDocumentCache> m_pIXmlDocumentCache;
@@ -109,6 +110,10 @@ private:
 
   std::wstring m_wsJobUrl;  // Empty while there is no device job.
   uint32_t m_ulPageNumber = 0;
+  // The current page's place among the sides of the device job, from 1, and the sides whose data has been
+  // asked for; both 0 outside a device job. A page that is announced again keeps its place.
+  uint32_t m_ulSide = 0;
+  uint32_t m_ulSidesDelivered = 0;
   PageState m_ePageState = PageState::None;
   std::wstring m_wstrBinaryUrl;
   uint32_t m_ulImageWidth = 0;

@@ -67,6 +67,7 @@ HRESULT CScanJob::StartScanTransaction() {
   }
 
   m_bufferedHttpTransactionStarted = true;
+  m_ulSidesDelivered = m_ulSide;
   m_hrLastRead = S_OK;
   m_lTotalBytesRead = 0;
   return S_OK;

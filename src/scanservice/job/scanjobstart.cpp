@@ -39,7 +39,7 @@ HRESULT CScanJob::StartScan() {
 
 HRESULT CScanJob::StartFirstPage() {
   RK_TRACE(trace);
-  m_ulPageNumber = 0;
+  m_ulPageNumber = m_ulSide = m_ulSidesDelivered = 0;
   if (!m_pIXmlDocumentFactory || !m_pScanDataAdaptor) {
     return trace.Fail(E_FAIL,
                       L"CScanJob:: StartFirstPage: m_pIXmlDocumentFactory or m_pScanDataAdaptor == NULL");
@@ -184,6 +184,7 @@ bool CScanJob::WasCutOffWithPaperLeft() {
 
 void CScanJob::AcceptPage(const PreScanPageInfo& page) {
   m_ulPageNumber = page.PageNumber;
+  m_ulSide = m_ulSidesDelivered + 1;
   m_ePageState = page.PageState;
   m_wstrBinaryUrl = page.BinaryURL;
   m_ulImageWidth = page.BufferInfo.ImageWidth;

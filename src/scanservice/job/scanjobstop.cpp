@@ -34,7 +34,7 @@ HRESULT CScanJob::StopScan(StopMode mode, bool& cancelled) noexcept {
   } else {
     trace.Info(L"CScanJob::StopScan: m_bufferedHttpTransactionStarted not started");
     // A first page that nobody fetches never ends, and would keep the scanner busy for good.
-    if (m_ulPageNumber == 1 && !WasPageRead()) CancelFWJob();
+    if (m_ulSide == 1 && !WasPageRead()) CancelFWJob();
   }
 
   try {
