@@ -109,7 +109,7 @@ uint32_t CScanJob::GetPageNumber() {
 
 bool CScanJob::IsBackSide() {
   RK_TRACE(trace);
-  return ScansBothSides() && m_ulSide != 0 && m_ulSide % 2 == 0;
+  return IsOnBackSide();
 }
 
 void CScanJob::CancelFWJob() noexcept {

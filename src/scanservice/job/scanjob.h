@@ -72,7 +72,7 @@ private:
   HRESULT CheckForFault();
   HRESULT CheckPageCancelForErrors();
   HRESULT ExplainStalledJob();
-  HRESULT RuleOutEmptyFeeder(HRESULT cause);
+  HRESULT RuleOutEmptyFeeder(HRESULT cause) const;
 
   // The start of a page.
   HRESULT StartFirstPage();
@@ -100,6 +100,7 @@ private:
   HRESULT WaitForPostScanPage(FWJobState& jobState, PostScanPageInfo& page);
   HRESULT EvaluatePageEnd(FWJobState& jobState, bool& cancelled);
   bool MayHaveNextPage();
+  bool IsOnBackSide() const { return ScansBothSides() && m_ulSide != 0 && m_ulSide % 2 == 0; }
   bool OwesBackSide() const { return ScansBothSides() && m_ulSide % 2 == 1; }
 
   RefPtr<IXmlDocumentFactory> m_pIXmlDocumentFactory;

@@ -147,8 +147,8 @@ HRESULT CScanJob::ExplainStalledJob() {
 
 // Hosts take an empty feeder for the end of the stack. It does not explain the loss of a page whose sheet had
 // left the tray already.
-HRESULT CScanJob::RuleOutEmptyFeeder(HRESULT cause) {
-  return cause == E_SCAN_ADF_EMPTY && (IsBackSide() || m_lTotalBytesRead > 0) ? E_SCAN_CANCELLED : cause;
+HRESULT CScanJob::RuleOutEmptyFeeder(HRESULT cause) const {
+  return cause == E_SCAN_ADF_EMPTY && (IsOnBackSide() || m_lTotalBytesRead > 0) ? E_SCAN_CANCELLED : cause;
 }
 
 }  // namespace RkDeviceModel
