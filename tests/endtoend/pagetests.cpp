@@ -75,6 +75,24 @@ TEST_F(EndToEnd, OneSessionScansJobsOfEveryKindInTurn) {
     ExpectGoodScan(settings, Sim::Stack(1));
 }
 
+TEST_F(EndToEnd, APageStoppedUnreadKeepsItsSideWhenItIsStartedAgain) {
+  const Sim::Settings settings = Draft(Sim::Source::Duplex, Sim::Mode::Grey);
+  const std::vector<Sim::Side> sides = Load(Sim::Stack(2), settings.source);
+  ASSERT_EQ(host.Configure(settings), kSuccess);
+  ASSERT_EQ(host.Call(&IADF3::ADFStartJob), kSuccess);
+
+  JobResult job;
+  for (size_t side = 0; side < sides.size(); ++side) {
+    if (side == 2) {
+      ASSERT_EQ(host.Call(&IScanner::StartScan), kSuccess);
+      ASSERT_EQ(host.Call(&IScanner::StopScan), kSuccess);
+    }
+    ASSERT_EQ(host.ScanPage(job.pages.emplace_back()), kSuccess) << "side " << side + 1;
+  }
+  host.Call(&IADF3::ADFEndJob);
+  ExpectPages(job, sides, settings);
+}
+
 TEST_F(EndToEnd, PagesDoNotDependOnTheSizeOfTheReads) {
   for (const DWORD lines : {1, 825}) {
     SCOPED_TRACE(lines);
