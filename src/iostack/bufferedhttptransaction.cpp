@@ -54,6 +54,7 @@ HRESULT CBufferedHTTPTransaction::Initialize(IDeviceConnection* connection) {
   m_worker.Join();
   m_pReadBuffer = nullptr;
   m_readIndex = m_fillIndex = 0;
+  m_buffersHeld = 1;
   m_bytesDiscarded = 0;
   m_cancelled = m_discard = false;
   m_cancelEvent.reset();
@@ -61,9 +62,12 @@ HRESULT CBufferedHTTPTransaction::Initialize(IDeviceConnection* connection) {
   m_pIHTTPClient = CreateHTTPClient(connection);
   if (!m_pIHTTPClient) return trace.Return(E_FAIL);
   try {
-    std::ranges::for_each(m_buffers, AllocateBuffer);
+    m_ring.assign(size_t{kBufferCount} * kBufferSize, 0);
   } catch (const std::bad_alloc&) {
     return trace.Fail(E_FAIL, L"Exception through creating buffers");
+  }
+  for (ULONG index = 0; index < kBufferCount; ++index) {
+    m_buffers[index] = {.data = m_ring.data() + size_t{index} * kBufferSize};
   }
 
   // The worker starts with the first buffer in its hands.
@@ -71,10 +75,6 @@ HRESULT CBufferedHTTPTransaction::Initialize(IDeviceConnection* connection) {
   RK_RETURN_IF_FAILED(trace, m_emptySemaphore.Create(kBufferCount - 1));
   m_cancelEvent.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   return m_cancelEvent ? S_OK : trace.Fail(E_FAIL, L"Error creating event (%d)", GetLastError());
-}
-
-void CBufferedHTTPTransaction::AllocateBuffer(Buffer& buffer) {
-  buffer = {.data = std::vector<BYTE>(kBufferSize)};
 }
 
 HRESULT CBufferedHTTPTransaction::StartTransaction(IHTTPNavigateParams* params) {
@@ -99,7 +99,7 @@ HRESULT CBufferedHTTPTransaction::ReadData(void* destination, ULONG size, ULONG*
   trace.Log(kDebug, L"Reading bytes from buff (%d)", m_readIndex);
   Buffer& buffer = *m_pReadBuffer;
   *bytesRead = std::min(size, buffer.fill - buffer.readPosition);
-  if (destination) std::memcpy(destination, buffer.data.data() + buffer.readPosition, *bytesRead);
+  if (destination) std::memcpy(destination, buffer.data + buffer.readPosition, *bytesRead);
   buffer.readPosition += *bytesRead;
   if (buffer.readPosition < buffer.fill) return S_OK;
 
@@ -171,7 +171,8 @@ void CBufferedHTTPTransaction::WorkerThread() {
 HRESULT CBufferedHTTPTransaction::Transfer() {
   RK_TRACE(trace);
   ContentBuffer content;
-  RewindFillBuffer(content);
+  TakeFollowingEmptyBuffers();
+  PointAtFillBuffers(content, 0);
   m_pParams->SetContentBuffer(&content);
   m_pParams->SetReadContentParam(this);
   m_pParams->SetReadContentCallback(HTTPClientCallback);
@@ -198,44 +199,73 @@ bool CBufferedHTTPTransaction::HTTPClientCallback(ContentBuffer* content, void* 
   return true;
 }
 
+// The record spans the buffers that the worker holds; `bytes` counts from the start of the first of them.
 bool CBufferedHTTPTransaction::Callback(ContentBuffer& content) {
   RK_TRACE(trace);
   const bool keep = !m_discard && HTTPStatus::IsSuccess(m_pIHTTPClient->GetStatusCode());
-  if (keep) {
-    m_buffers[m_fillIndex].fill = content.bytes;
-  } else if (m_bytesDiscarded += content.bytes; m_bytesDiscarded > kMostBytesDiscarded) {
-    trace.Error(L"The device does not stop sending the page");
-    return false;
+  ULONG filled = content.bytes;
+  if (!keep) {
+    if (m_bytesDiscarded += filled; m_bytesDiscarded > kMostBytesDiscarded) {
+      trace.Error(L"The device does not stop sending the page");
+      return false;
+    }
+    filled = 0;
   }
-  const bool full = keep && content.bytes == content.size;
 
-  if (m_cancelled || (full && !AdvanceToEmptyBuffer())) {
+  if (m_cancelled || (keep && !HandOverFullBuffers(filled))) {
     trace.Error(L"WaitForMultipleObjects failed (%d)", GetLastError());
     return false;
   }
-  if (full || !keep) RewindFillBuffer(content);
+  if (keep) TakeFollowingEmptyBuffers();
+  PointAtFillBuffers(content, filled);
   return true;
 }
 
-// Hands the full buffer over and waits for the next. False when cancelled.
+// Gives the owner each buffer that `filled` covers, and leaves in it what went into the next. False when
+// cancelled while waiting for room.
+bool CBufferedHTTPTransaction::HandOverFullBuffers(ULONG& filled) {
+  for (; filled >= kBufferSize; filled -= kBufferSize) {
+    if (!AdvanceToEmptyBuffer()) return false;
+  }
+  m_buffers[m_fillIndex].fill = filled;
+  return true;
+}
+
+// Hands the first full buffer over, and waits for another when it was the last one held. False when
+// cancelled.
 bool CBufferedHTTPTransaction::AdvanceToEmptyBuffer() {
   RK_TRACE(trace);
+  m_buffers[m_fillIndex].fill = kBufferSize;
   m_fillIndex = (m_fillIndex + 1) % kBufferCount;
   m_fullSemaphore.Release();
   trace.Log(kDebug, L"Release Full Semaphore, NextBuffer to Fill = %d", m_fillIndex);
+  if (--m_buffersHeld > 0) return true;
 
   if (m_emptySemaphore.Take(m_cancelEvent.get()) != CRingSemaphore::Outcome::Taken || m_cancelled) {
     return false;
   }
-  trace.Log(kDebug, L"Giving buff # (%d) to httpclient to fill", m_fillIndex);
+  Claim(m_fillIndex);
   return true;
 }
 
-void CBufferedHTTPTransaction::RewindFillBuffer(ContentBuffer& content) {
-  Buffer& buffer = m_buffers[m_fillIndex];
-  buffer.readPosition = 0;
-  buffer.fill = 0;
-  content = {buffer.data.data(), kBufferSize, 0};
+// Those that lie behind the held ones in memory, as many as are empty, so that the next read may fill them.
+void CBufferedHTTPTransaction::TakeFollowingEmptyBuffers() {
+  RK_TRACE(trace);
+  while (m_fillIndex + m_buffersHeld < kBufferCount && m_emptySemaphore.TryTake()) {
+    Claim(m_fillIndex + m_buffersHeld);
+  }
+}
+
+void CBufferedHTTPTransaction::Claim(ULONG index) {
+  RK_TRACE(trace);
+  m_buffers[index].readPosition = 0;
+  m_buffers[index].fill = 0;
+  ++m_buffersHeld;
+  trace.Log(kDebug, L"Giving buff # (%d) to httpclient to fill", index);
+}
+
+void CBufferedHTTPTransaction::PointAtFillBuffers(ContentBuffer& content, ULONG filled) const {
+  content = {m_buffers[m_fillIndex].data, m_buffersHeld * kBufferSize, filled};
 }
 
 }  // namespace RkIOStack

@@ -40,20 +40,23 @@ public:
 
 private:
   // Belongs to the worker until the full semaphore hands it over, then to the owner until the empty one does.
+  // The buffers lie end to end, so that one read can fill several that the worker holds.
   struct Buffer {
-    std::vector<BYTE> data;
+    BYTE* data = nullptr;
     ULONG readPosition = 0;
     ULONG fill = 0;
   };
 
-  static void AllocateBuffer(Buffer& buffer);
   static bool HTTPClientCallback(ContentBuffer* content, void* param);
 
   void WorkerThread();
   HRESULT Transfer();
   bool Callback(ContentBuffer& content);
+  bool HandOverFullBuffers(ULONG& filled);
   bool AdvanceToEmptyBuffer();
-  void RewindFillBuffer(ContentBuffer& content);
+  void TakeFollowingEmptyBuffers();
+  void Claim(ULONG index);
+  void PointAtFillBuffers(ContentBuffer& content, ULONG filled) const;
   HRESULT WaitForFullBuffer(ULONG bytesWanted);
   void Cancel();
 
@@ -61,10 +64,12 @@ private:
   IHTTPNavigateParams* m_pParams = nullptr;
   HRESULT m_httpClientError = S_OK;  // The owner reads it once the worker has ended.
 
+  std::vector<BYTE> m_ring;
   std::array<Buffer, kBufferCount> m_buffers;
   Buffer* m_pReadBuffer = nullptr;
   ULONG m_readIndex = 0;
   ULONG m_fillIndex = 0;
+  ULONG m_buffersHeld = 0;  // By the worker, from the fill index on; one at least while it reads.
   uint64_t m_bytesDiscarded = 0;
 
   CRingSemaphore m_emptySemaphore;

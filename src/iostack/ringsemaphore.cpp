@@ -28,6 +28,12 @@ CRingSemaphore::Outcome CRingSemaphore::Take(HANDLE interruption, LONG batch) {
   return Outcome::Taken;
 }
 
+bool CRingSemaphore::TryTake() {
+  if (m_count == 0) return false;
+  --m_count;
+  return true;
+}
+
 // Either the release that completes the batch sees what is awaited, or the loop sees its count. When both do,
 // a wake-up is left over, and costs a later wait one more round.
 DWORD CRingSemaphore::Await(HANDLE interruption, LONG batch) {

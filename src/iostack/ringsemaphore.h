@@ -20,6 +20,8 @@ public:
   // Takes one count. When there is none it sleeps until there are `batch` of them, at least one, or until the
   // other object is signalled; a count that is there comes first.
   Outcome Take(HANDLE interruption, LONG batch = 1);
+  // Takes one count if there is one, without waiting.
+  bool TryTake();
 
 private:
   DWORD Await(HANDLE interruption, LONG batch);

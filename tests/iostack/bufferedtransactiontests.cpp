@@ -1,4 +1,6 @@
 #include <atomic>
+#include <charconv>
+#include <functional>
 #include <list>
 #include <memory>
 
@@ -208,6 +210,110 @@ TEST_F(BufferedTransaction, DoesNothingWithoutWhatItNeeds) {
   EXPECT_EQ(idle.ReadData(nullptr, 1, &count), E_FAIL);
   EXPECT_EQ(idle.CancelTransaction(), E_FAIL);
   EXPECT_FALSE(idle.IsComplete());
+}
+
+std::string Hexadecimal(size_t value) {
+  char digits[2 * sizeof value];
+  return {digits, std::to_chars(std::begin(digits), std::end(digits), value, 16).ptr};
+}
+
+std::string Chunk(std::string_view data) {
+  return Hexadecimal(data.size()) + "\r\n" + std::string(data) + "\r\n";
+}
+
+// A page from a device that plays from memory, in pieces of the given sizes, read while it arrives.
+class ScriptedPage {
+public:
+  ScriptedPage(
+      std::string answer, std::function<size_t()> pieceSize = [] { return SIZE_MAX; }) {
+    device.answers = {std::move(answer)};
+    device.pieceSize = std::move(pieceSize);
+    params.SetURI(L"/page");
+    params.SetFlags(kNavigateNoDrain);
+    EXPECT_EQ(transaction.Initialize(&device), S_OK);
+    EXPECT_EQ(transaction.StartTransaction(&params), S_OK);
+  }
+
+  // Reads until the result is no longer S_OK, or until `atMost` bytes have come, and gives that.
+  HRESULT Read(size_t atMost = SIZE_MAX) {
+    std::string piece(50000, '\0');
+    ULONG count = 0;
+    HRESULT result = S_OK;
+    while (bytes.size() < atMost &&
+           (result = transaction.ReadData(piece.data(), ULONG(piece.size()), &count)) == S_OK) {
+      bytes.append(piece, 0, count);
+    }
+    return result;
+  }
+
+  Support::CScriptedConnection device;
+  CHTTPNavigateParams params;
+  CBufferedHTTPTransaction transaction;
+  std::string bytes;
+};
+
+const std::string kChunkedHeader = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+
+std::string WithLength(std::string_view body) {
+  return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
+}
+
+TEST(ScriptedPage, AsksForAllTheRoomThatTheRingHas) {
+  const std::string body = Support::Pattern(3 * kBuffer + 10);
+  ScriptedPage page(WithLength(body));
+  EXPECT_EQ(page.Read(), S_FALSE);
+  EXPECT_TRUE(page.bytes == body);
+  // The header with the start of the body, then the rest at once.
+  EXPECT_EQ(page.device.readSizes.size(), 2u);
+}
+
+// Bodies and chunks that end at the end of a buffer, just before it and just after it, and at the end of the
+// ring, where no read runs on; reads cut anywhere.
+TEST(ScriptedPage, KeepsEveryByteWhereverChunksAndReadsEnd) {
+  const std::string body = Support::Pattern(2 * kRing + 3);
+  for (const size_t end : {kBuffer - 1, kBuffer, kBuffer + 1, kRing - 1, kRing, kRing + 1}) {
+    const std::string head = body.substr(0, end), rest = body.substr(end);
+    for (const size_t piece : {kBuffer - 1, kBuffer, kBuffer + 1, size_t(4093)}) {
+      SCOPED_TRACE(std::to_string(end) + " in pieces of " + std::to_string(piece));
+      ScriptedPage chunked(kChunkedHeader + Chunk(head) + Chunk(rest) + "0\r\n\r\n", [=] { return piece; });
+      EXPECT_EQ(chunked.Read(), S_FALSE);
+      EXPECT_TRUE(chunked.bytes == body);
+
+      ScriptedPage sized(WithLength(head), [=] { return piece; });
+      EXPECT_EQ(sized.Read(), S_FALSE);
+      EXPECT_TRUE(sized.bytes == head);
+    }
+  }
+}
+
+// The worker holds several buffers by then, and may be reading into them.
+TEST(ScriptedPage, DropsOrStopsTheRestHalfWayThrough) {
+  const std::string data = Support::Pattern(0x8000);
+  const auto isPage = [&](const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] != data[i % data.size()]) return false;
+    }
+    return true;
+  };
+  for (const bool discard : {true, false}) {
+    SCOPED_TRACE(discard ? "discarded" : "cancelled");
+    ScriptedPage page(kChunkedHeader, [] { return kBuffer / 3; });
+    page.device.refrain = Chunk(data);
+    EXPECT_EQ(page.Read(3 * kBuffer), S_OK);
+    if (discard) {
+      page.transaction.DiscardRemainder();
+      ULONG count = 1;
+      EXPECT_EQ(page.transaction.ReadData(nullptr, 100, &count), S_OK);
+      EXPECT_EQ(count, 0u);
+      EXPECT_FALSE(page.transaction.IsComplete());
+    }
+    EXPECT_EQ(page.transaction.CancelTransaction(), S_OK);
+    if (!discard) {
+      EXPECT_EQ(page.Read(), Error_Cancelled);
+    }
+    EXPECT_TRUE(isPage(page.bytes));
+    EXPECT_LE(page.bytes.size(), 3 * kBuffer + kRing);
+  }
 }
 
 // Runs a transaction to its end, with a device that starts a response and never ends it.

@@ -33,6 +33,7 @@ public:
 
   int sessions = 0;
   std::vector<std::string> writes;
+  std::vector<ULONG> readSizes;  // What each read asked for.
   std::vector<ULONG> timeoutsWaitedOut;
 
   HRESULT Open(RkUtils::IProgressSink*) override {
@@ -47,6 +48,7 @@ public:
   }
   HRESULT ReadWithin(ULONG timeout, void* buffer, ULONG size, ULONG* count,
                      RkUtils::IProgressSink*) override {
+    readSizes.push_back(size);
     if (unread.empty()) unread = refrain;
     *count = ULONG(unread.copy(static_cast<char*>(buffer), std::min<size_t>(size, pieceSize())));
     unread.erase(0, *count);
