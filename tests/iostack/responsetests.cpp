@@ -185,6 +185,23 @@ TEST(Response, FillsTheCallersBufferAndFailsOnlyWhenThereIsMore) {
   }
 }
 
+TEST(Response, TakesTheLineEndAfterAChunkWithTheChunksLastBytes) {
+  const std::string data = Support::Pattern(0x5000);
+  const std::string chunk = "5000\r\n" + data + "\r\n";
+  Exchange exchange(kChunked + chunk + chunk + chunk + "0\r\n");
+  std::string bytes(0x10000, '.');
+  ContentBuffer buffer = {reinterpret_cast<BYTE*>(bytes.data()), ULONG(bytes.size()), 0};
+  exchange.params.SetContentBuffer(&buffer);
+  ASSERT_EQ(exchange.Run(), S_OK);
+  EXPECT_TRUE(bytes == data + data + data + std::string(0x1000, '.'));
+  // The header with the first chunk's start; its rest with the line end and the start of the next size line,
+  // "500"; for each further chunk what that start shows to be certain, then the rest.
+  const ULONG lineEndAndLastChunk = 5, certain = 2 + 0x500,
+              rest = 0x5000 - (certain - 3) + lineEndAndLastChunk;
+  const ULONG firstRest = 0x5000 - ULONG(4096 - kChunked.size() - 6) + lineEndAndLastChunk;
+  EXPECT_THAT(exchange.device.readSizes, ElementsAre(4096, firstRest, certain, rest, certain, rest));
+}
+
 TEST(Response, IsCancelledByTheContentCallback) {
   Exchange exchange(WithLength("5") + "hello");
   exchange.params.SetReadContentCallback(

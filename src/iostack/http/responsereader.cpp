@@ -1,6 +1,7 @@
 #include "iostack/http/responsereader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "foundation/logging/functiontrace.h"
@@ -14,6 +15,25 @@ namespace {
 // A body without a length has ended when the device has been silent for this long.
 constexpr ULONG kEndOfBodySilence = 500;
 constexpr int kMostInterimResponses = 100;
+
+// The most bytes after a body that a read of its end asks for.
+constexpr size_t kMostFollowing = 8;
+
+// Room after the body in the caller's buffer, lent to a read for what follows the body. It puts back what the
+// room held, since the caller's buffer is to hold nothing but the body.
+class CLentRoom {
+public:
+  explicit CLentRoom(std::span<char> room) : m_room(room.first(std::min(room.size(), kMostFollowing))) {
+    std::ranges::copy(m_room, m_held.begin());
+  }
+  ~CLentRoom() { std::ranges::copy(std::span(m_held).first(m_room.size()), m_room.begin()); }
+  CLentRoom(const CLentRoom&) = delete;
+  CLentRoom& operator=(const CLentRoom&) = delete;
+
+private:
+  const std::span<char> m_room;
+  std::array<char, kMostFollowing> m_held;
+};
 
 }  // namespace
 
@@ -135,8 +155,9 @@ HRESULT CResponseReader::ReadContentUntilTimeout() {
 }
 
 // Moves `count` body bytes to the sink: first those that came with the lines before them, then from the
-// device.
-HRESULT CResponseReader::ReadContentNumBytes(uint64_t count, uint64_t& total) {
+// device. Each read also asks for up to `following` bytes that are sure to come after the body, so that the
+// last one may bring them; they go to the line buffer.
+HRESULT CResponseReader::ReadContentNumBytes(uint64_t count, uint64_t& total, size_t following) {
   RK_TRACE(trace);
   RkUtils::CProgressSteps steps(&m_steps, 1);
   steps.Suspend(true);
@@ -146,13 +167,30 @@ HRESULT CResponseReader::ReadContentNumBytes(uint64_t count, uint64_t& total) {
   for (total = buffered.size(); total < count;) {
     std::span<char> room;
     ULONG received = 0;
-    RK_RETURN_IF_FAILED(trace, m_sink.Reserve(count - total, room));
-    RK_RETURN_IF_FAILED(trace, ReadData(room, received, steps));
+    const uint64_t wanted = count - total;
+    RK_RETURN_IF_FAILED(trace, m_sink.Reserve(wanted + std::min(following, kMostFollowing), room));
+    const auto body = room.first(size_t(std::min<uint64_t>(room.size(), wanted)));
+    RK_RETURN_IF_FAILED(trace, ReadBodyAndWhatFollows(room, body.size(), received, steps));
     total += received;
-    RK_RETURN_IF_FAILED(trace, m_sink.Commit(room, received));
+    RK_RETURN_IF_FAILED(trace, m_sink.Commit(body, received));
     if (!steps.ReportStatus(ProgressStatus::kWorking)) return trace.Return(Error_Cancelled);
   }
   return S_OK;
+}
+
+// Reads into the room, whose first `body` bytes are for the body. `count` gets how many of those came; what
+// came after them is put in the line buffer, which is empty.
+HRESULT CResponseReader::ReadBodyAndWhatFollows(std::span<char> room, size_t body, ULONG& count,
+                                                RkUtils::IProgressSink& progress) {
+  const CLentRoom lent(room.subspan(body));
+  const HRESULT result = ReadData(room, count, progress);
+  if (count > body) {
+    m_position = 0;
+    m_fill = count - body;
+    std::memcpy(m_buffer.data(), room.data() + body, m_fill);
+    count = ULONG(body);
+  }
+  return result;
 }
 
 HRESULT CResponseReader::ReadIntoBuffer(size_t wanted, RkUtils::IProgressSink& progress) {

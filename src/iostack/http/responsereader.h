@@ -41,9 +41,11 @@ private:
   HRESULT ReadTrailers();
   HRESULT ReadTrailerLine(std::string_view& line);
 
-  HRESULT ReadContentNumBytes(uint64_t count, uint64_t& total);
+  HRESULT ReadContentNumBytes(uint64_t count, uint64_t& total, size_t following = 0);
   HRESULT ReadIntoBuffer(size_t wanted, RkUtils::IProgressSink& progress);
   HRESULT ReadData(std::span<char> room, ULONG& count, RkUtils::IProgressSink& progress);
+  HRESULT ReadBodyAndWhatFollows(std::span<char> room, size_t body, ULONG& count,
+                                 RkUtils::IProgressSink& progress);
 
   std::string_view Buffered() const { return {m_buffer.data() + m_position, m_fill - m_position}; }
   bool IsBufferFull() const { return Buffered().size() == m_buffer.size(); }

@@ -17,6 +17,8 @@ namespace {
 
 constexpr wchar_t kFunction[] = L"RkIOStack::CHTTPClient::ReadContentChunked";
 constexpr std::string_view kShortestLastChunk = "0\r\n";
+// What certainly follows the data of a chunk.
+constexpr size_t kBytesAfterChunkData = kLineEnd.size() + kShortestLastChunk.size();
 
 // None unless the line is a hexadecimal number of a sensible size, which an extension may follow.
 std::optional<ULONG> ParseChunkSize(std::string_view line) {
@@ -83,13 +85,13 @@ HRESULT CResponseReader::ReadChunkSize(ULONG& size) {
 HRESULT CResponseReader::ReadChunkData(ULONG size) {
   RK_TRACE(trace);
   uint64_t total = 0;
-  const HRESULT result = ReadContentNumBytes(size, total);
+  const HRESULT result = ReadContentNumBytes(size, total, kBytesAfterChunkData);
   trace.Detail(1, L"ReadContentChunked: ReadContentNumBytes requested %ld bytes, read %ld bytes", size,
                ULONG(total));
   RK_RETURN_IF_FAILED(trace, result);
 
   while (Buffered().size() < kLineEnd.size()) {
-    const size_t certain = kLineEnd.size() - Buffered().size() + kShortestLastChunk.size();
+    const size_t certain = kBytesAfterChunkData - Buffered().size();
     RK_RETURN_IF_FAILED(trace, ReadIntoBuffer(certain, m_steps));
   }
   if (Take(kLineEnd.size()) != kLineEnd) {
