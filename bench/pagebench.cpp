@@ -14,7 +14,8 @@ namespace {
 // that read.
 constexpr double kDrainMs = 200;
 
-constexpr double kRawLimit = 1 / 0.8;
+// 90% of the bare reader's throughput.
+constexpr double kRawLimit = 1 / 0.9;
 constexpr double kJpegLimit = 1.25;
 constexpr double kSmallPageLimit = 1.1;
 
