@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <stdexcept>
 
 #include "bench/barereader.h"
@@ -16,7 +17,7 @@ constexpr double kDrainMs = 200;
 
 // 90% of the bare reader's throughput.
 constexpr double kRawLimit = 1 / 0.9;
-constexpr double kJpegLimit = 1.25;
+constexpr double kJpegLimit = 1.1;
 constexpr double kSmallPageLimit = 1.1;
 
 constexpr int kLargePageRounds = 9;
@@ -95,20 +96,27 @@ double TimePipeAlone(const Sim::Bytes& stream, const Sim::Settings& settings) {
 }
 
 // Once a JPEG stream has ended the driver asks how the page went, before it hands out the last lines. The
-// second row shows what remains without the drains of those requests.
-void MeasureJpegPage(Support::CRig& rig, Table& table) {
+// drains of those requests are the protocol's, so they belong to the yardstick.
+Row MeasureJpegPage(Support::CRig& rig) {
   Sim::Settings settings = kLargePage;
   settings.jpeg = true;
   const Sim::Bytes stream = Sim::Encode({}, settings);
   Prepare(rig, settings, stream);
   Sim::Bytes band = MakeBand(settings);
 
-  double drains = 0;
-  const auto [driver, pipe] = BestInTurn(
-      kLargePageRounds, [&] { return TimeThroughDriver(rig, band, &drains); },
-      [&] { return TimePipeAlone(stream, settings); });
-  table.push_back({"Read it as JPEG", "the image pipe alone", driver, pipe, kJpegLimit});
-  table.push_back({"The same, less the drains", "the image pipe alone", driver - drains, pipe, kJpegLimit});
+  double fastest = std::numeric_limits<double>::infinity(), drainsOfFastest = 0;
+  const auto timeThroughDriver = [&] {
+    double drains = 0;
+    const double elapsed = TimeThroughDriver(rig, band, &drains);
+    if (elapsed < fastest) {
+      fastest = elapsed;
+      drainsOfFastest = drains;
+    }
+    return elapsed;
+  };
+  const auto [driver, pipe] =
+      BestInTurn(kLargePageRounds, timeThroughDriver, [&] { return TimePipeAlone(stream, settings); });
+  return {"Read it as JPEG", "the image pipe and the drains", driver, pipe + drainsOfFastest, kJpegLimit};
 }
 
 struct Step {
@@ -156,7 +164,7 @@ void MeasurePages(Table& table) {
   Support::CRig rig({}, Support::Clock::Real);
   Require(rig.host.Open());
   table.push_back(MeasureRawPage(rig));
-  MeasureJpegPage(rig, table);
+  table.push_back(MeasureJpegPage(rig));
   table.push_back(MeasureSmallPage(rig));
 }
 
