@@ -34,8 +34,8 @@ void SwapFirstAndThird(std::span<const uint8_t> input, std::span<uint8_t> output
 
 }  // namespace
 
-CConvertColorSpaceTransform::CConvertColorSpaceTransform()
-    : CTransform(TransformKind::ConvertColorSpace), m_gamma(BuildGammaTable(1.0f)) {}
+CConvertColorSpaceTransform::CConvertColorSpaceTransform(VectorPath path)
+    : CTransform(TransformKind::ConvertColorSpace), m_path(path), m_gamma(BuildGammaTable(1.0f)) {}
 
 IpResult CConvertColorSpaceTransform::SetDefaultInputTraits(const IMAGE_TRAITS& traits) {
   if (traits.iPixelBits > kColourPixelBits || traits.lRowPixels < 1) return IP_FAILED;
@@ -101,7 +101,7 @@ bool CConvertColorSpaceTransform::ConvertRow(std::span<const uint8_t> input,
   }
 
   switch (m_mode) {
-    case kYCbCrToRgb: ConvertYCbCrToRgb(input, output); return true;
+    case kYCbCrToRgb: ConvertYCbCrToRgb(input, output, m_path); return true;
     case kSwapFirstAndThird: SwapFirstAndThird(input, output); return true;
     default: return false;
   }

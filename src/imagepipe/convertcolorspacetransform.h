@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "imagepipe/transform.h"
+#include "imagepipe/vectorpath.h"
 
 namespace RkImagePipeline {
 
@@ -23,7 +24,7 @@ public:
 
   using GammaTable = std::array<uint8_t, 256>;
 
-  CConvertColorSpaceTransform();
+  explicit CConvertColorSpaceTransform(VectorPath path = WidestVectorPath());
 
   IpResult SetDefaultInputTraits(const IMAGE_TRAITS& traits) override;
   IpResult SetParameters(const ParameterBlock& parameters) override;
@@ -43,6 +44,7 @@ private:
   bool ConvertRow(std::span<const uint8_t> input, std::span<uint8_t> output) const;
 
   IMAGE_TRAITS m_traits;
+  VectorPath m_path;
   uint32_t m_mode = kYCbCrToRgb;
   GammaTable m_gamma;
   uint32_t m_position = 0;  // Rows keep their size, so the input and the output stand at the same offset.

@@ -12,6 +12,7 @@
 #include "imagepipe/jpeg/rowbuffers.h"
 #include "imagepipe/jpeg/tables.h"
 #include "imagepipe/transform.h"
+#include "imagepipe/vectorpath.h"
 
 namespace RkImagePipeline {
 
@@ -24,7 +25,10 @@ public:
   // Not 0: every block ends with an end-of-block code, and the built-in luminance table has no 15-bit code.
   static constexpr size_t kAcVariantParameter = 1;
 
-  CJPEGDecodeTransform() : CTransform(TransformKind::JpegDecode) {}
+  explicit CJPEGDecodeTransform(VectorPath path = WidestVectorPath())
+      : CTransform(TransformKind::JpegDecode) {
+    m_options.path = path;
+  }
 
   IpResult SetDefaultInputTraits(const IMAGE_TRAITS& traits) override;
   IpResult SetParameters(const ParameterBlock& parameters) override;

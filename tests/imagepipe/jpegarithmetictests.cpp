@@ -5,6 +5,7 @@
 #include <random>
 
 #include "tests/imagepipe/jpegwriter.h"
+#include "tests/imagepipe/vectorpaths.h"
 
 // The decoder's output is fixed bit for bit. These tests hold it to a plain, slow statement of its
 // arithmetic.
@@ -99,7 +100,7 @@ Coefficients RandomBlock(std::mt19937& random) {
 }
 
 // The page is one block wide, so its rows are the blocks' samples one after the other.
-void ExpectModelOutput(const Bytes& extraSegment, Bytes (*clamp)(const Levels&)) {
+void ExpectModelOutput(const Bytes& extraSegment, Bytes (*clamp)(const Levels&), VectorPath path) {
   constexpr int kBlocks = 500;
   std::mt19937 random(1);
   for (const uint8_t step : {1, 8, 77, 255}) {
@@ -112,16 +113,20 @@ void ExpectModelOutput(const Bytes& extraSegment, Bytes (*clamp)(const Levels&))
       scan.Block(coefficients);
     }
     const Bytes header = Join({kSoi, extraSegment, Dqt(0, step), Dht(), Sof(8, 8 * kBlocks), Sos()});
-    EXPECT_TRUE(DecodePage(Join({header, scan.Finish(), kEoi})).rows == expected) << "step " << int{step};
+    const Page page = DecodePage(Join({header, scan.Finish(), kEoi}), {.path = path});
+    EXPECT_TRUE(page.rows == expected) << "step " << int{step};
   }
 }
 
-TEST(JpegArithmetic, GivesExactlyTheFixedPointResult) {
-  ExpectModelOutput({}, Clamp);
+using JpegArithmetic = VectorPathTest;
+INSTANTIATE_FOR_EACH_VECTOR_PATH(JpegArithmetic);
+
+TEST_P(JpegArithmetic, GivesExactlyTheFixedPointResult) {
+  ExpectModelOutput({}, Clamp, GetParam());
 }
 
-TEST(JpegArithmetic, SpendsTheOvershootOfAFaxPageOnTheNearestGreys) {
-  ExpectModelOutput(Segment(0xE1, {'G', '3', 'F', 'A', 'X', 0, 0x07, 0xCA, 0, 200}), ClampForFax);
+TEST_P(JpegArithmetic, SpendsTheOvershootOfAFaxPageOnTheNearestGreys) {
+  ExpectModelOutput(Segment(0xE1, {'G', '3', 'F', 'A', 'X', 0, 0x07, 0xCA, 0, 200}), ClampForFax, GetParam());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/imagepipe/jpegwriter.h"
+#include "tests/imagepipe/vectorpaths.h"
 
 namespace RkImagePipeline::Testing {
 namespace {
@@ -95,6 +96,23 @@ TEST(JpegReference, APageCutOffAnywhereFailsUnlessOnlyItsEndMarkerIsMissing) {
     const Page page = DecodePage(std::span(stream).first(stream.size() - missing));
     ASSERT_EQ(page.result, missing <= kEoi.size() ? IP_DONE : IP_FAILED) << missing << " bytes missing";
     ASSERT_TRUE(std::ranges::equal(page.rows, std::span(rows).first(page.rows.size()))) << missing;
+  }
+}
+
+using JpegReferenceOnEachPath = VectorPathTest;
+INSTANTIATE_FOR_EACH_VECTOR_PATH(JpegReferenceOnEachPath);
+
+// The samples are held to the plain arithmetic block by block elsewhere; here whole pages, with their
+// subsampling and widths that leave part of a vector, meet the plain colour conversion.
+TEST_P(JpegReferenceOnEachPath, GivesTheRowsOfThePlainArithmetic) {
+  for (const std::string name : {"grey", "colour444", "colour422", "colour420", "noise420"}) {
+    const Bytes stream = ReadReference(name + ".jpg");
+    const Page floor = DecodePage(stream, {.toRgb = false, .path = VectorPath::Sse2});
+    const Page samples = DecodePage(stream, {.toRgb = false, .path = GetParam()});
+    const Page page = DecodePage(stream, {.path = GetParam()});
+    ASSERT_EQ(page.result, IP_DONE) << name;
+    EXPECT_TRUE(samples.rows == floor.rows) << name;
+    EXPECT_TRUE(page.rows == (name == "grey" ? samples.rows : TabulatedRgb(samples.rows))) << name;
   }
 }
 

@@ -23,6 +23,7 @@ struct PageOptions {
   bool acVariant = false;
   uint32_t inputPiece = 1 << 16;
   uint32_t outputPiece = 1 << 16;
+  VectorPath path = WidestVectorPath();
 };
 
 struct Page {
@@ -33,12 +34,12 @@ struct Page {
 
 inline std::unique_ptr<CImagePipe> MakePipe(const PageOptions& options) {
   auto pipe = std::make_unique<CImagePipe>();
-  auto decoder = std::make_unique<CJPEGDecodeTransform>();
+  auto decoder = std::make_unique<CJPEGDecodeTransform>(options.path);
   decoder->Parameters()[CJPEGDecodeTransform::kRawOutputParameter] = options.rawOutput;
   decoder->Parameters()[CJPEGDecodeTransform::kAcVariantParameter] = options.acVariant;
   pipe->ipAddTransform(std::move(decoder));
   if (options.toRgb) {
-    auto converter = std::make_unique<CConvertColorSpaceTransform>();
+    auto converter = std::make_unique<CConvertColorSpaceTransform>(options.path);
     converter->Parameters()[CConvertColorSpaceTransform::kModeParameter] =
         CConvertColorSpaceTransform::kYCbCrToRgb;
     pipe->ipAddTransform(std::move(converter));

@@ -18,7 +18,7 @@ int32_t Dequantise(uint32_t step, uint32_t value) {
 }  // namespace
 
 CMcuDecoder::CMcuDecoder(const Frame& frame, const CTables& tables, CRowBuffers& rows, Options options)
-    : m_acVariant(options.acVariant) {
+    : m_acVariant(options.acVariant), m_path(options.path) {
   for (size_t c = 0; c < frame.componentCount; ++c) {
     const Component& component = frame.slots[c];
     for (size_t row = 0; row < component.verticalFactor; ++row) {
@@ -85,12 +85,8 @@ void CMcuDecoder::StoreBlock(const BlockPlan& plan, size_t column, Coefficients 
   const BlockTarget target{plan.firstTarget.samples + column * plan.bytesPerColumn, plan.firstTarget.stride};
   if (coefficients == Coefficients::Flat) return StoreFlatSamples(m_block[0], target);
 
-  const Block values = InverseDct(m_block);
-  if (plan.faxLuminance) {
-    StoreFaxLuminance(values, target);
-  } else {
-    StoreSamples(values, target);
-  }
+  if (plan.faxLuminance) return StoreFaxLuminance(InverseDct(m_block, m_path), target);
+  StoreTransformedSamples(m_block, target, m_path);
 }
 
 }  // namespace RkImagePipeline::Jpeg

@@ -10,6 +10,7 @@
 #include "imagepipe/jpeg/frame.h"
 #include "imagepipe/jpeg/rowbuffers.h"
 #include "imagepipe/jpeg/tables.h"
+#include "imagepipe/vectorpath.h"
 
 namespace RkImagePipeline::Jpeg {
 
@@ -20,6 +21,7 @@ public:
   struct Options {
     bool acVariant = false;
     bool faxLuminance = false;
+    VectorPath path = VectorPath::Sse2;
   };
 
   enum class Outcome {
@@ -55,6 +57,7 @@ private:
   std::vector<BlockPlan> m_plans;
   size_t m_nextPlan = 0;
   bool m_acVariant;
+  VectorPath m_path;
   std::array<uint32_t, kMaxComponents> m_predictors{};
   Block m_block{};  // Between blocks, zero but for its first value.
 };
