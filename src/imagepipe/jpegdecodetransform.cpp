@@ -33,7 +33,7 @@ IpResult CJPEGDecodeTransform::ParseHeader(std::span<const uint8_t> input, Trans
   try {
     if (!ParseSegments(reader) || !CanDecode()) return kDamagedPage;
     m_mcusPerRow = m_frame->McusPerRow();
-    m_rows.emplace(*m_frame, m_rawOutput);
+    m_rows.emplace(*m_frame, m_rawOutput, m_options.path);
     m_mcuDecoder.emplace(*m_frame, m_tables, *m_rows, m_options);
   } catch (const std::bad_alloc&) {
     return IP_FAILED;

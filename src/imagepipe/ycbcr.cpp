@@ -7,6 +7,7 @@
 #include <bit>
 
 #include "imagepipe/pixelgroup.h"
+#include "imagepipe/widepixelgroup.h"
 
 // The conversion is defined by four tables, one for each product of a chroma value and a factor. A look-up
 // cannot be vectorised, so the products are worked out in 16 bits, at scales that give exactly the tables'
@@ -89,62 +90,9 @@ PixelGroup ToRgb(const PixelGroup& group) {
   std::copy_n(group.begin(), rest.size(), output.subspan(done).begin());
 }
 
-// With AVX2, each half of a vector holds the same bytes of a group of 16 pixels as SSE2 would, and the same
-// products are formed. Functions that take or give the wide vectors must be compiled for AVX2 themselves, and
-// so are all marked.
-using Lanes = __m256i;
-
-constexpr size_t kWideGroupBytes = 2 * kGroupBytes;
-constexpr size_t kPartBytes = 16;
-constexpr uint8_t kNoByte = 0x80;
-
+// With AVX2 the same products are formed, for twice as many pixels at a time.
 constexpr int16_t FixedPoint(double factor) {
   return static_cast<int16_t>(factor * 65536);
-}
-
-// Shuffles that take one component's bytes out of, or put them into, one of a group's three parts.
-using ByteShuffle = std::array<uint8_t, 2 * kPartBytes>;
-
-constexpr ByteShuffle Gather(size_t component, size_t part) {
-  ByteShuffle shuffle{};
-  for (size_t i = 0; i < 2 * kPartBytes; ++i) {
-    const size_t place = kColourPixelBytes * (i % kPartBytes) + component - kPartBytes * part;
-    shuffle[i] = place < kPartBytes ? static_cast<uint8_t>(place) : kNoByte;
-  }
-  return shuffle;
-}
-
-constexpr ByteShuffle Scatter(size_t component, size_t part) {
-  ByteShuffle shuffle{};
-  for (size_t i = 0; i < 2 * kPartBytes; ++i) {
-    const size_t place = kPartBytes * part + i % kPartBytes;
-    shuffle[i] =
-        place % kColourPixelBytes == component ? static_cast<uint8_t>(place / kColourPixelBytes) : kNoByte;
-  }
-  return shuffle;
-}
-
-template <size_t Component, size_t Part>
-constexpr ByteShuffle kGather = Gather(Component, Part);
-template <size_t Component, size_t Part>
-constexpr ByteShuffle kScatter = Scatter(Component, Part);
-
-[[gnu::target("avx2")]] inline Lanes Shuffle(Lanes bytes, const ByteShuffle& shuffle) {
-  return _mm256_shuffle_epi8(bytes, _mm256_loadu_si256(reinterpret_cast<const __m256i_u*>(shuffle.data())));
-}
-
-template <size_t Component>
-[[gnu::target("avx2")]] inline Lanes GatherComponent(const Lanes* parts) {
-  return _mm256_or_si256(
-      _mm256_or_si256(Shuffle(parts[0], kGather<Component, 0>), Shuffle(parts[1], kGather<Component, 1>)),
-      Shuffle(parts[2], kGather<Component, 2>));
-}
-
-template <size_t Part>
-[[gnu::target("avx2")]] inline Lanes ScatterComponents(const Lanes* components) {
-  return _mm256_or_si256(
-      _mm256_or_si256(Shuffle(components[0], kScatter<0, Part>), Shuffle(components[1], kScatter<1, Part>)),
-      Shuffle(components[2], kScatter<2, Part>));
 }
 
 [[gnu::target("avx2")]] inline Lanes WideMultiply(Lanes values, int16_t fixedPoint) {
@@ -179,14 +127,8 @@ struct WidePixels {
 
 // Converts 32 pixels. Packing limits each sample to the range from 0 to 255.
 [[gnu::target("avx2")]] inline void WideConvertGroups(const uint8_t* input, uint8_t* output) {
-  Lanes parts[kColourPixelBytes];
-  for (size_t part = 0; part < kColourPixelBytes; ++part) {
-    parts[part] =
-        _mm256_loadu2_m128i(reinterpret_cast<const __m128i_u*>(input + kGroupBytes + kPartBytes * part),
-                            reinterpret_cast<const __m128i_u*>(input + kPartBytes * part));
-  }
-  const Lanes components[] = {GatherComponent<0>(parts), GatherComponent<1>(parts),
-                              GatherComponent<2>(parts)};
+  const WidePixelGroup ycbcr = LoadWideGroup(input);
+  const Lanes* components = ycbcr.components;
   const Lanes zero = _mm256_setzero_si256();
   const WidePixels low =
       WideToRgb({_mm256_unpacklo_epi8(components[0], zero), _mm256_unpacklo_epi8(components[1], zero),
@@ -194,14 +136,9 @@ struct WidePixels {
   const WidePixels high =
       WideToRgb({_mm256_unpackhi_epi8(components[0], zero), _mm256_unpackhi_epi8(components[1], zero),
                  _mm256_unpackhi_epi8(components[2], zero)});
-  const Lanes rgb[] = {_mm256_packus_epi16(low.first, high.first),
-                       _mm256_packus_epi16(low.second, high.second),
-                       _mm256_packus_epi16(low.third, high.third)};
-  const Lanes results[] = {ScatterComponents<0>(rgb), ScatterComponents<1>(rgb), ScatterComponents<2>(rgb)};
-  for (size_t part = 0; part < kColourPixelBytes; ++part) {
-    _mm256_storeu2_m128i(reinterpret_cast<__m128i_u*>(output + kGroupBytes + kPartBytes * part),
-                         reinterpret_cast<__m128i_u*>(output + kPartBytes * part), results[part]);
-  }
+  StoreWideGroup({_mm256_packus_epi16(low.first, high.first), _mm256_packus_epi16(low.second, high.second),
+                  _mm256_packus_epi16(low.third, high.third)},
+                 output);
 }
 
 [[gnu::target("avx2")]] void WideConvert(std::span<const uint8_t> input, std::span<uint8_t> output) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "imagepipe/pixelgroup.h"
+#include "imagepipe/widepixelgroup.h"
 
 namespace RkImagePipeline::Jpeg {
 namespace {
@@ -22,14 +23,27 @@ PixelGroup Interleave(Words a, Words b, Words c) {
   return {(a & 0x00FF) | b << 8, (c & 0x00FF) | (a & 0xFF00), b >> 8 | (c & 0xFF00)};
 }
 
+// Returns how many pixels it has interleaved.
+[[gnu::target("avx2")]] size_t InterleaveWideGroups(const uint8_t* const* lines, size_t width,
+                                                    uint8_t* output) {
+  size_t x = 0;
+  for (; x + kWideGroupPixels <= width; x += kWideGroupPixels) {
+    StoreWideGroup({LoadTwoHalves(lines[0] + x, kGroupPixels), LoadTwoHalves(lines[1] + x, kGroupPixels),
+                    LoadTwoHalves(lines[2] + x, kGroupPixels)},
+                   output + x * kColourPixelBytes);
+  }
+  return x;
+}
+
 }  // namespace
 
-CRowBuffers::CRowBuffers(const Frame& frame, bool rawForm)
+CRowBuffers::CRowBuffers(const Frame& frame, bool rawForm, VectorPath path)
     : m_width(frame.width),
       m_maxHorizontalFactor(frame.MaxHorizontalFactor()),
       m_maxVerticalFactor(frame.MaxVerticalFactor()),
       m_groupsPerLine(frame.McusPerRow() * kBlockSide),
-      m_rawForm(rawForm && HasRawFormOfItsOwn(frame)) {
+      m_rawForm(rawForm && HasRawFormOfItsOwn(frame)),
+      m_path(path) {
   for (const Component& component : frame.Components()) {
     const size_t stride = m_groupsPerLine * component.horizontalFactor;
     m_planes.push_back({component, stride,
@@ -91,6 +105,8 @@ void CRowBuffers::WriteInterleavedRow(size_t line, uint8_t* output) {
   }
 
   size_t x = 0;
+  if (count == kColourPixelBytes && m_path == VectorPath::Avx2)
+    x = InterleaveWideGroups(lines.data(), width, output);
   // The plain loop is left at least one pixel, with which it covers the overrun of the last group.
   for (; count == kColourPixelBytes && x + kGroupPixels < width; x += kGroupPixels) {
     StoreGroup(Interleave(LoadWords(lines[0] + x), LoadWords(lines[1] + x), LoadWords(lines[2] + x)),

@@ -7,6 +7,7 @@
 
 #include "imagepipe/jpeg/block.h"
 #include "imagepipe/jpeg/frame.h"
+#include "imagepipe/vectorpath.h"
 
 namespace RkImagePipeline::Jpeg {
 
@@ -15,7 +16,7 @@ namespace RkImagePipeline::Jpeg {
 class CRowBuffers {
 public:
   // In raw form an output row keeps the subsampling and so covers several lines of the image.
-  CRowBuffers(const Frame& frame, bool rawForm);
+  CRowBuffers(const Frame& frame, bool rawForm, VectorPath path);
 
   // The place of a component's block in the first MCU.
   BlockTarget Target(size_t component, size_t blockRow, size_t blockColumn);
@@ -43,6 +44,7 @@ private:
   size_t m_maxVerticalFactor;
   size_t m_groupsPerLine;  // A group is as many pixels as the largest horizontal factor.
   bool m_rawForm;
+  VectorPath m_path;
   std::vector<Plane> m_planes;
 };
 
