@@ -21,6 +21,8 @@ using CodeCounts = std::array<uint8_t, kMaxCodeLength>;
 template <size_t LookupBits>
 class CHuffmanTable {
 public:
+  static constexpr size_t kLookupBits = LookupBits;
+
   // Takes one symbol for each code. Returns false if there are more codes than their lengths leave room for.
   bool Build(const CodeCounts& counts, std::span<const uint8_t> symbols) {
     constexpr uint32_t kCodeSpace = 1 << kMaxCodeLength;
@@ -49,12 +51,16 @@ public:
     return entry->symbol;
   }
 
-private:
+protected:
   struct Entry {
     uint8_t length = 0;  // 0 where there is no code.
     uint8_t symbol = 0;
   };
 
+  // The code that the given bits, left-aligned to LookupBits, begin with, if it is a short one.
+  const Entry& ShortCode(uint32_t bits) const { return m_shortCodes[bits]; }
+
+private:
   struct LongCode {
     uint16_t code;
     Entry entry;
@@ -79,6 +85,41 @@ private:
 };
 
 using CDcTable = CHuffmanTable<9>;
-using CAcTable = CHuffmanTable<12>;
+
+// Also decodes, by a single look-up, a run of zeros together with the value that follows its code, where code
+// and value have at most kRunBits bits together: most of the coefficients of a page.
+class CAcTable : public CHuffmanTable<12> {
+public:
+  static constexpr size_t kRunBits = 10;
+
+  struct Run {
+    uint8_t length = 0;  // Of code and value; 0 where they are longer or there is no value.
+    uint8_t zeros = 0;
+    int16_t value = 0;
+  };
+
+  bool Build(const CodeCounts& counts, std::span<const uint8_t> symbols) {
+    if (!CHuffmanTable::Build(counts, symbols)) return false;
+    for (uint32_t bits = 0; bits < m_runs.size(); ++bits) m_runs[bits] = RunAt(bits);
+    return true;
+  }
+
+  const Run& FastRun(const CBitReader& reader) const { return m_runs[reader.Peek(kRunBits)]; }
+
+private:
+  Run RunAt(uint32_t bits) const {
+    const Entry& code = ShortCode(bits << (kLookupBits - kRunBits));
+    const size_t size = code.symbol & 0xF, length = code.length + size;
+    if (code.length == 0 || size == 0 || length > kRunBits) return {};
+
+    // A value whose first bit is 0 is negative, as CBitReader::TakeSigned takes it.
+    const int magnitude = static_cast<int>(bits >> (kRunBits - length) & ((1u << size) - 1));
+    const int value = magnitude >> (size - 1) ? magnitude : magnitude - (1 << size) + 1;
+    return {static_cast<uint8_t>(length), static_cast<uint8_t>(code.symbol >> 4),
+            static_cast<int16_t>(value)};
+  }
+
+  std::array<Run, 1 << kRunBits> m_runs{};
+};
 
 }  // namespace RkImagePipeline::Jpeg

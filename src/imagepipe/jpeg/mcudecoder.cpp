@@ -63,6 +63,15 @@ CMcuDecoder::Coefficients CMcuDecoder::ReadAc(CBitReader& reader, const BlockPla
   size_t k = 1;
   while (k < end) {
     reader.Refill();
+    if (const CAcTable::Run& run = plan.ac.FastRun(reader); run.length != 0) [[likely]] {
+      k += run.zeros;
+      if (k >= kBlockSize) return Coefficients::Invalid;
+      m_block[kNaturalPosition[k]] = Dequantise(plan.quantisation[k], static_cast<uint32_t>(run.value));
+      reader.Skip(run.length);
+      ++k;
+      continue;
+    }
+
     const std::optional<uint8_t> symbol = plan.ac.Decode(reader);
     if (!symbol) return Coefficients::Invalid;
 
