@@ -126,7 +126,8 @@ struct WidePixels {
 }
 
 // Converts 32 pixels. Packing limits each sample to the range from 0 to 255.
-[[gnu::target("avx2")]] inline void WideConvertGroups(const uint8_t* input, uint8_t* output) {
+[[gnu::target("avx2"), gnu::always_inline]] inline void WideConvertGroups(const uint8_t* input,
+                                                                          uint8_t* output) {
   const WidePixelGroup ycbcr = LoadWideGroup(input);
   const Lanes* components = ycbcr.components;
   const Lanes zero = _mm256_setzero_si256();

@@ -154,6 +154,8 @@ struct LaneBlock {
   // Blocks are aligned for SSE2 only.
   auto* rows = reinterpret_cast<__m256i_u*>(coefficients.data());
   LaneBlock x;
+  // Unrolled for the reason given above.
+#pragma GCC unroll 8
   for (size_t i = 0; i < kBlockSide; ++i) {
     x[i] = _mm256_loadu_si256(&rows[i]);
     _mm256_storeu_si256(&rows[i], _mm256_setzero_si256());
