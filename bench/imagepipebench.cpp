@@ -10,10 +10,16 @@ namespace {
 
 using namespace RkImagePipeline::Testing;
 
-constexpr double kLimit = 1.5;
+// Against libjpeg-turbo at its fastest settings. Grainy, tinted paper makes more coded data, and is held to
+// the same limits.
+struct PageLimit {
+  const char* name;
+  double limit;
+};
+constexpr PageLimit kPages[] = {{"colour", 1.1}, {"grey", 1.0}, {"tinted colour", 1.1}, {"tinted grey", 1.0}};
 
 // The yardstick program has left each page, its decoded size and its own time in the current folder.
-Row MeasurePage(const std::string& name) {
+Row MeasurePage(const std::string& name, double limit) {
   std::ifstream page(name + ".jpg", std::ios::binary), figures(name + ".txt");
   size_t pageBytes = 0;
   double yardstick = 0;
@@ -28,15 +34,13 @@ Row MeasurePage(const std::string& name) {
       throw std::runtime_error("the " + name + " page did not decode");
     }
   });
-  return {"Decode a 5100 x 6600 " + name + " page", "libjpeg-turbo", measured, yardstick, kLimit};
+  return {"Decode a 5100 x 6600 " + name + " page", "libjpeg-turbo", measured, yardstick, limit};
 }
 
 }  // namespace
 
 void MeasureImagePipe(Table& table) {
-  for (const char* name : {"colour", "grey", "tinted colour", "tinted grey"}) {
-    table.push_back(MeasurePage(name));
-  }
+  for (const auto& [name, limit] : kPages) table.push_back(MeasurePage(name, limit));
 }
 
 }  // namespace Bench
