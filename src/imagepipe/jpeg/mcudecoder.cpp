@@ -62,8 +62,11 @@ CMcuDecoder::Coefficients CMcuDecoder::ReadAc(CBitReader& reader, const BlockPla
   const size_t end = m_acVariant ? kBlockSize + 1 : kBlockSize;
   size_t k = 1;
   while (k < end) {
+    // No step takes more than 32 of the 56 bits that a refill leaves, so the look-up needs no refill first
+    // and can run alongside it.
+    const CAcTable::Run& run = plan.ac.FastRun(reader);
     reader.Refill();
-    if (const CAcTable::Run& run = plan.ac.FastRun(reader); run.length != 0) [[likely]] {
+    if (run.length != 0) [[likely]] {
       k += run.zeros;
       if (k >= kBlockSize) return Coefficients::Invalid;
       m_block[kNaturalPosition[k]] = Dequantise(plan.quantisation[k], static_cast<uint32_t>(run.value));
