@@ -6,6 +6,10 @@ target_compile_options(project_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wall
 target_compile_definitions(project_options INTERFACE
   UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 target_link_options(project_options INTERFACE -static)
+# GCC cannot align the stack to more than 16 bytes on 64-bit Windows, so a wide vector that it spilled with an
+# aligned move could fault. The assembler writes every aligned vector move as an unaligned one, which costs
+# nothing on aligned data.
+target_compile_options(project_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wa,-muse-unaligned-vector-move>)
 
 # What turns a latent fault into a failed test. It is never part of the DLL.
 add_library(checking_options INTERFACE)
