@@ -149,7 +149,7 @@ void CBufferedHTTPTransaction::Cancel() {
 }
 
 // The owner never looks at a buffer again, so the worker may have any. It needs one more at most: once it has
-// seen the flag it stays with the one that it holds.
+// seen the flag it stays with those that it holds.
 void CBufferedHTTPTransaction::DiscardRemainder() {
   RK_TRACE(trace);
   m_discard = true;
