@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <atomic>
-#include <limits>
 #include <stdexcept>
 
 #include "bench/barereader.h"
@@ -34,12 +33,32 @@ public:
   }
 
   double MillisecondsSince() const { return WallMilliseconds() - m_time; }
-  size_t RequestsSince() const { return m_channel.Requests().size(); }
+  std::vector<Sim::Request> RequestsSince() const { return m_channel.Requests(); }
 
 private:
   Sim::CChannel& m_channel;
   std::atomic<double> m_time = 0;
 };
+
+struct Step {
+  std::string_view method, targetPrefix;
+};
+
+constexpr Step kConversation[] = {
+    {"GET", Sim::kStatusPath},     // Is the scanner idle?
+    {"POST", Sim::kScanJobsPath},  // The settings.
+    {"GET", Sim::kJobListPath},    // The page is announced,
+    {"GET", Sim::kJobListPath},    // and then it is ready.
+    {"GET", Sim::kScanJobsPath},   // Its data.
+    {"GET", Sim::kJobListPath},    // How did it end?
+};
+
+// Once a JPEG stream has ended, the driver asks twice how the page went before it hands out the last lines.
+constexpr Step kJpegPageEnd[] = {{"GET", Sim::kJobListPath}, {"GET", Sim::kJobListPath}};
+
+bool IsStep(const Sim::Request& request, const Step& step) {
+  return request.method == step.method && request.target.starts_with(step.targetPrefix);
+}
 
 // Has the scanner send the page from memory from now on, and sees once that it arrives right.
 void Prepare(Support::CRig& rig, const Sim::Settings& settings, const Sim::Bytes& page) {
@@ -50,14 +69,15 @@ void Prepare(Support::CRig& rig, const Sim::Settings& settings, const Sim::Bytes
   if (!fault.empty()) throw std::runtime_error(fault);
 }
 
-// From the first byte that the scanner sends to the last line in the host's buffer. `drains` receives how
-// much of that the protocol prescribes, for the requests that were made meanwhile.
-double TimeThroughDriver(Support::CRig& rig, Sim::Bytes& band, double* drains = nullptr) {
+// From the first byte that the scanner sends to the last line in the host's buffer. `requests` receives those
+// that were made meanwhile.
+double TimeThroughDriver(Support::CRig& rig, Sim::Bytes& band,
+                         std::vector<Sim::Request>* requests = nullptr) {
   const CFirstByte firstByte(rig.device.channel);
   Require(rig.host.Call(&IScanner::StartScan));
   StreamPage(rig.host, band);
   const double elapsed = firstByte.MillisecondsSince();
-  if (drains) *drains = kDrainMs * firstByte.RequestsSince();
+  if (requests) *requests = firstByte.RequestsSince();
   Require(rig.host.Call(&IScanner::StopScan));
   return elapsed;
 }
@@ -95,8 +115,7 @@ double TimePipeAlone(const Sim::Bytes& stream, const Sim::Settings& settings) {
   return WallMilliseconds() - start;
 }
 
-// Once a JPEG stream has ended the driver asks how the page went, before it hands out the last lines. The
-// drains of those requests are the protocol's, so they belong to the yardstick.
+// The drains of the requests that end a JPEG page are the protocol's, so they belong to the yardstick.
 Row MeasureJpegPage(Support::CRig& rig) {
   Sim::Settings settings = kLargePage;
   settings.jpeg = true;
@@ -104,36 +123,18 @@ Row MeasureJpegPage(Support::CRig& rig) {
   Prepare(rig, settings, stream);
   Sim::Bytes band = MakeBand(settings);
 
-  double fastest = std::numeric_limits<double>::infinity(), drainsOfFastest = 0;
   const auto timeThroughDriver = [&] {
-    double drains = 0;
-    const double elapsed = TimeThroughDriver(rig, band, &drains);
-    if (elapsed < fastest) {
-      fastest = elapsed;
-      drainsOfFastest = drains;
+    std::vector<Sim::Request> requests;
+    const double elapsed = TimeThroughDriver(rig, band, &requests);
+    if (!std::ranges::equal(requests, kJpegPageEnd, IsStep)) {
+      throw std::runtime_error("a JPEG page took other requests than the protocol's");
     }
     return elapsed;
   };
+  const double drains = kDrainMs * std::size(kJpegPageEnd);
   const auto [driver, pipe] =
       BestInTurn(kLargePageRounds, timeThroughDriver, [&] { return TimePipeAlone(stream, settings); });
-  return {"Read it as JPEG", "the image pipe and the drains", driver, pipe + drainsOfFastest, kJpegLimit};
-}
-
-struct Step {
-  std::string_view method, targetPrefix;
-};
-
-constexpr Step kConversation[] = {
-    {"GET", Sim::kStatusPath},     // Is the scanner idle?
-    {"POST", Sim::kScanJobsPath},  // The settings.
-    {"GET", Sim::kJobListPath},    // The page is announced,
-    {"GET", Sim::kJobListPath},    // and then it is ready.
-    {"GET", Sim::kScanJobsPath},   // Its data.
-    {"GET", Sim::kJobListPath},    // How did it end?
-};
-
-bool IsStep(const Sim::Request& request, const Step& step) {
-  return request.method == step.method && request.target.starts_with(step.targetPrefix);
+  return {"Read it as JPEG", "the image pipe and the drains", driver, pipe + drains, kJpegLimit};
 }
 
 double TimeSmallPage(Support::CRig& rig) {
