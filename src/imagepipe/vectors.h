@@ -7,8 +7,8 @@
 // The compiler's own vector types, whose operators work on every element at once. They serve the inverse DCT
 // and three-byte pixels: as plain loops, those two make a colour page take three times as long.
 //
-// The two functions below need instructions that no operator stands for. They are the only SSE2 that is
-// written out, and all that another processor would have to replace.
+// The two functions below need instructions that no operator stands for. They are the only SSE2 that the
+// code for every processor writes out, and all that another processor would have to replace.
 
 namespace RkImagePipeline {
 

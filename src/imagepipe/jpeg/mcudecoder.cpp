@@ -62,8 +62,9 @@ CMcuDecoder::Coefficients CMcuDecoder::ReadAc(CBitReader& reader, const BlockPla
   const size_t end = m_acVariant ? kBlockSize + 1 : kBlockSize;
   size_t k = 1;
   while (k < end) {
-    // No step takes more than 32 of the 56 bits that a refill leaves, so the look-up needs no refill first
-    // and can run alongside it.
+    // A refill leaves 56 bits, and at most 39 of them are taken before the next look-up (a coefficient takes
+    // 31 at most; the first look-up of a block follows the start of its reader and the DC value). So the
+    // look-up needs no refill first and can run alongside it.
     const CAcTable::Run& run = plan.ac.FastRun(reader);
     reader.Refill();
     if (run.length != 0) [[likely]] {
