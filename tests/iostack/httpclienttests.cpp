@@ -196,6 +196,17 @@ TEST_F(HTTPClient, LetsAConnectionThatHandlesHTTPInstallTheResponse) {
   EXPECT_EQ(client->GetContent(), "body");
   EXPECT_EQ(client->GetContentLength(), 4u);
 
+  // Without a buffer of the caller's, the body is kept and the reader hears of it all the same.
+  std::string heard;
+  params.SetReadContentParam(&heard);
+  params.SetReadContentCallback([](ContentBuffer* piece, void* param) {
+    static_cast<std::string*>(param)->append(reinterpret_cast<const char*>(piece->pBuffer), piece->bytes);
+    return true;
+  });
+  ASSERT_EQ(Navigate(), S_OK);
+  EXPECT_EQ(client->GetContent(), "body");
+  EXPECT_EQ(heard, "body");
+
   device.ownHTTP = [](IHTTPClient*) { return IOError_Timeout; };
   EXPECT_EQ(Navigate(), Error_Fail);
 }
