@@ -3,8 +3,8 @@
 #include "tests/imagepipe/pagedecoder.h"
 
 // An input is a JPEG stream and then two bytes that say how to drive the pipe. Besides faults in memory and
-// arithmetic, the target looks for a page that depends on how the calls are cut or on the vector path, or
-// that disagrees with its traits.
+// arithmetic, the target looks for a page that depends on how the calls are cut, on the vector path or on the
+// look-up of runs, or that disagrees with its traits.
 
 using namespace RkImagePipeline;
 using namespace RkImagePipeline::Testing;
@@ -32,10 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       .feeder = flag(2),
                       .rawOutput = flag(3),
                       .acVariant = flag(4),
+                      .oneLookUpRuns = false,
                       .path = VectorPath::Sse2};
   const Page whole = DecodePage(stream, options);
   options.inputPiece = piece;
   options.outputPiece = 100 + piece;
+  options.oneLookUpRuns = true;
   options.path = WidestVectorPath();
   const Page cut = DecodePage(stream, options);
   Require(cut.result == whole.result && cut.rows == whole.rows);

@@ -25,9 +25,11 @@ public:
   // Not 0: every block ends with an end-of-block code, and the built-in luminance table has no 15-bit code.
   static constexpr size_t kAcVariantParameter = 1;
 
-  explicit CJPEGDecodeTransform(VectorPath path = WidestVectorPath())
+  // Each path and each way of looking up runs gives the same rows; the defaults are the fastest.
+  explicit CJPEGDecodeTransform(VectorPath path = WidestVectorPath(), bool oneLookUpRuns = true)
       : CTransform(TransformKind::JpegDecode) {
     m_options.path = path;
+    m_options.oneLookUpRuns = oneLookUpRuns;
   }
 
   IpResult SetDefaultInputTraits(const IMAGE_TRAITS& traits) override;

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "tests/imagepipe/jpegwriter.h"
 #include "tests/support/logcapture.h"
 
@@ -142,6 +144,118 @@ TEST(JpegScan, AcVariantEndsEvenAFullBlockWithACode) {
   EXPECT_EQ(variant.result, IP_DONE);
   EXPECT_EQ(variant.rows, decode(CScanWriter().Block(full), false).rows);
   EXPECT_EQ(decode(CScanWriter().Block(full), true).result, IP_FAILED);
+}
+
+// After a DC value, short values in all 63 places.
+void WriteBusyBlock(CScanWriter& scan, bool acVariant) {
+  for (int k = 1; k < 64; ++k) scan.Value(0, k % 3 == 1 ? 2 : k % 3 - 1);
+  if (acVariant) scan.Symbol(0);
+}
+
+// Where a page's data ends inside its last row of MCUs, a run of zeros and its value that one look-up decodes
+// must end the page as the code and the value taken one by one do: at the same bit, so with the same rows and
+// the same result, whatever lies beyond the end.
+TEST(JpegScan, DecodesRunsWithOneLookUpAsCodeByCodeWhereverThePageIsCut) {
+  const struct {
+    const char* name;
+    void (*write)(CScanWriter& scan, bool acVariant);
+    bool isValid;
+  } lastBlocks[] = {
+      {"a run across the last place",
+       [](CScanWriter& scan, bool) { scan.Symbol(0xF0).Symbol(0xF0).Symbol(0xF0).Symbol(0xF2).Bits(2, 2); },
+       false},
+      {"sixteen zeros across the last place",
+       [](CScanWriter& scan, bool) { scan.Symbol(0xF0).Symbol(0xF0).Symbol(0xF0).Symbol(0xF0); }, false},
+      {"a run to the last place",
+       [](CScanWriter& scan, bool acVariant) {
+         scan.Value(62, -3);
+         if (acVariant) scan.Symbol(0);
+       },
+       true},
+      {"a value in every place", WriteBusyBlock, true},
+      {"values too long for one look-up",
+       [](CScanWriter& scan, bool) { scan.Value(0, 200).Value(5, -100).Value(20, 3).Symbol(0); }, true},
+      {"sixteen zeros and the end of the block",
+       [](CScanWriter& scan, bool) { scan.Symbol(0xF0).Symbol(0xF0).Symbol(0); }, true},
+      {"the end of the block at once", [](CScanWriter& scan, bool) { scan.Symbol(0); }, true},
+  };
+  const struct {
+    const char* name;
+    int width;
+    Bytes factors;
+    bool heightKnown;
+    bool restarts;
+    int rowsInFront;  // Enough of them to refill the decoder's buffer leave older data beyond the end.
+    bool acVariant;
+  } pages[] = {
+      {"grey", 8, {0x11}, true, false, 1, false},
+      {"grey of no height", 8, {0x11}, false, false, 1, false},
+      {"grey, long", 8, {0x11}, true, false, 60, false},
+      {"grey with restarts", 8, {0x11}, false, true, 2, false},
+      {"grey, every block ended", 8, {0x11}, true, false, 1, true},
+      {"colour of no height", 16, {0x22, 0x11, 0x11}, false, false, 1, false},
+      {"colour with restarts, long", 16, {0x22, 0x11, 0x11}, true, true, 12, false},
+  };
+
+  for (const auto& page : pages) {
+    const int blocksPerMcu = std::accumulate(page.factors.begin(), page.factors.end(), 0,
+                                             [](int sum, uint8_t f) { return sum + (f >> 4) * (f & 0xF); });
+    const int mcuHeight = 8 * (page.factors[0] & 0xF);
+    const int rows = mcuHeight * (page.rowsInFront + 1);
+    const Bytes restartSegment = page.restarts ? Segment(0xDD, Word(1)) : Bytes();
+    const Bytes header =
+        Join({kSoi, Dqt(), Dht(), restartSegment, Sof(page.width, page.heightKnown ? rows : 0, page.factors),
+              Sos(page.factors.size())});
+    for (const auto& last : lastBlocks) {
+      // A DC value of 0 to 7 bits puts the codes after it at each offset in their bytes.
+      for (int dcBits = 0; dcBits < 8; ++dcBits) {
+        SCOPED_TRACE(testing::Message() << page.name << ", " << last.name << ", DC of " << dcBits << " bits");
+        CScanWriter scan;
+        Bytes data;
+        for (int row = 0; row < page.rowsInFront; ++row) {
+          for (int block = 0; block < blocksPerMcu; ++block) WriteBusyBlock(scan.Value(0, 1), page.acVariant);
+          if (!page.restarts) continue;
+          data = Join({data, scan.Finish(), Restart(row % 8)});
+          scan = CScanWriter();
+        }
+        const size_t lastMcu = Join({data, CScanWriter(scan).Finish()}).size() - 3;
+        for (int block = 1; block < blocksPerMcu; ++block) scan.Block({-1});
+        scan.Value(0, (1 << dcBits) >> 1);
+        last.write(scan, page.acVariant);
+        data = Join({data, scan.Finish()});
+
+        const Page whole =
+            DecodePage(Join({header, data, kEoi}), {.toRgb = false, .acVariant = page.acVariant});
+        const size_t mcuRowBytes = page.width * page.factors.size() * mcuHeight;
+        EXPECT_EQ(whole.result, last.isValid ? IP_DONE : IP_FAILED);
+        EXPECT_EQ(whole.rows.size(), mcuRowBytes * (page.rowsInFront + last.isValid));
+        for (size_t cut = lastMcu; cut <= data.size() && !HasFailure(); ++cut) {
+          for (const size_t fill : {0, 3}) {
+            SCOPED_TRACE(testing::Message()
+                         << "cut at " << cut << " of " << data.size() << ", " << fill << " fill bytes");
+            const Bytes stream = Join({header, Slice(data, 0, cut), Bytes(fill, 0xFF), kEoi});
+            const PageOptions codeByCode = {
+                .toRgb = false, .acVariant = page.acVariant, .oneLookUpRuns = false};
+            const Page expected = DecodePage(stream, codeByCode);
+            for (const uint32_t piece : {1u << 16, 5u}) {
+              PageOptions options = codeByCode;
+              options.oneLookUpRuns = true;
+              options.inputPiece = piece;
+              const Page decoded = DecodePage(stream, options);
+              EXPECT_EQ(decoded.result, expected.result);
+              EXPECT_TRUE(decoded.rows == expected.rows);
+            }
+            // Data that was sound up to the cut ends the page, with every row of MCUs that it completed.
+            if (last.isValid && cut < data.size()) {
+              EXPECT_EQ(expected.result, IP_DONE);
+              EXPECT_TRUE(expected.rows == Slice(whole.rows, 0, expected.rows.size()));
+              EXPECT_EQ(expected.rows.size() % mcuRowBytes, 0u);
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 // The second component has two samples for every three pixels, so its second block begins with the fifth

@@ -21,6 +21,7 @@ struct PageOptions {
   bool feeder = false;
   bool rawOutput = false;
   bool acVariant = false;
+  bool oneLookUpRuns = true;
   uint32_t inputPiece = 1 << 16;
   uint32_t outputPiece = 1 << 16;
   VectorPath path = WidestVectorPath();
@@ -34,7 +35,7 @@ struct Page {
 
 inline std::unique_ptr<CImagePipe> MakePipe(const PageOptions& options) {
   auto pipe = std::make_unique<CImagePipe>();
-  auto decoder = std::make_unique<CJPEGDecodeTransform>(options.path);
+  auto decoder = std::make_unique<CJPEGDecodeTransform>(options.path, options.oneLookUpRuns);
   decoder->Parameters()[CJPEGDecodeTransform::kRawOutputParameter] = options.rawOutput;
   decoder->Parameters()[CJPEGDecodeTransform::kAcVariantParameter] = options.acVariant;
   pipe->ipAddTransform(std::move(decoder));

@@ -18,7 +18,7 @@ int32_t Dequantise(uint32_t step, uint32_t value) {
 }  // namespace
 
 CMcuDecoder::CMcuDecoder(const Frame& frame, const CTables& tables, CRowBuffers& rows, Options options)
-    : m_acVariant(options.acVariant), m_path(options.path) {
+    : m_acVariant(options.acVariant), m_oneLookUpRuns(options.oneLookUpRuns), m_path(options.path) {
   for (size_t c = 0; c < frame.componentCount; ++c) {
     const Component& component = frame.slots[c];
     for (size_t row = 0; row < component.verticalFactor; ++row) {
@@ -38,7 +38,9 @@ CMcuDecoder::CMcuDecoder(const Frame& frame, const CTables& tables, CRowBuffers&
 
     const BlockPlan& plan = m_plans[m_nextPlan];
     CBitReader reader = data.BeginBlock();
-    const Coefficients coefficients = ReadDc(reader, plan) ? ReadAc(reader, plan) : Coefficients::Invalid;
+    Coefficients coefficients = Coefficients::Invalid;
+    if (ReadDc(reader, plan))
+      coefficients = m_oneLookUpRuns ? ReadAc<true>(reader, plan) : ReadAc<false>(reader, plan);
     if (!data.EndBlock(reader)) return Outcome::CutShort;
     if (coefficients == Coefficients::Invalid) return Outcome::Invalid;
 
@@ -58,22 +60,28 @@ bool CMcuDecoder::ReadDc(CBitReader& reader, const BlockPlan& plan) {
   return true;
 }
 
+template <bool OneLookUpRuns>
 CMcuDecoder::Coefficients CMcuDecoder::ReadAc(CBitReader& reader, const BlockPlan& plan) {
   const size_t end = m_acVariant ? kBlockSize + 1 : kBlockSize;
   size_t k = 1;
   while (k < end) {
-    // A refill leaves 56 bits, and at most 39 of them are taken before the next look-up (a coefficient takes
-    // 31 at most; the first look-up of a block follows the start of its reader and the DC value). So the
-    // look-up needs no refill first and can run alongside it.
-    const CAcTable::Run& run = plan.ac.FastRun(reader);
-    reader.Refill();
-    if (run.length != 0) [[likely]] {
-      k += run.zeros;
-      if (k >= kBlockSize) return Coefficients::Invalid;
-      m_block[kNaturalPosition[k]] = Dequantise(plan.quantisation[k], static_cast<uint32_t>(run.value));
-      reader.Skip(run.length);
-      ++k;
-      continue;
+    if constexpr (!OneLookUpRuns) {
+      reader.Refill();
+    } else {
+      // A refill leaves 56 bits, and at most 39 of them are taken before the next look-up (a coefficient
+      // takes 31 at most; the first look-up of a block follows the start of its reader and the DC value). So
+      // the look-up needs no refill first and can run alongside it.
+      const CAcTable::Run& run = plan.ac.FastRun(reader);
+      reader.Refill();
+      // A run that would leave the block goes the ordinary way, which takes its code before it fails: if the
+      // data ends inside that code, the block has been cut short rather than damaged.
+      if (run.length != 0 && k + run.zeros < kBlockSize) [[likely]] {
+        k += run.zeros;
+        m_block[kNaturalPosition[k]] = Dequantise(plan.quantisation[k], static_cast<uint32_t>(run.value));
+        reader.Skip(run.length);
+        ++k;
+        continue;
+      }
     }
 
     const std::optional<uint8_t> symbol = plan.ac.Decode(reader);

@@ -21,6 +21,9 @@ public:
   struct Options {
     bool acVariant = false;
     bool faxLuminance = false;
+    // Decodes a short run of zeros and the value after it with one look-up. Without, each code and each value
+    // is taken on its own; both ways give the same coefficients, and stop at the same bit.
+    bool oneLookUpRuns = true;
     VectorPath path = VectorPath::Sse2;
   };
 
@@ -51,12 +54,14 @@ private:
   enum class Coefficients { Flat, Detailed, Invalid };
 
   bool ReadDc(CBitReader& reader, const BlockPlan& plan);
+  template <bool OneLookUpRuns>
   Coefficients ReadAc(CBitReader& reader, const BlockPlan& plan);
   void StoreBlock(const BlockPlan& plan, size_t column, Coefficients coefficients);
 
   std::vector<BlockPlan> m_plans;
   size_t m_nextPlan = 0;
   bool m_acVariant;
+  bool m_oneLookUpRuns;
   VectorPath m_path;
   std::array<uint32_t, kMaxComponents> m_predictors{};
   Block m_block{};  // Between blocks, zero but for its first value.
