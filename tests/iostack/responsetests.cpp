@@ -159,9 +159,9 @@ TEST(Response, KeepsItsHeadersAndTrailers) {
 }
 
 TEST(Response, LeavesWhatFollowsAChunkedBodyToTheNextReader) {
-  const std::string next = "\r\n" + WithLength("0");
+  const std::string next = WithLength("0");
   for (const std::string& chunks :
-       {"0\r\n"s, "1\r\nx\r\n0\r\n"s, "0100\r\n" + Support::Pattern(256) + "\r\n00;a\r\n"}) {
+       {"0\r\n\r\n"s, "1\r\nx\r\n0\r\n\r\n"s, "0100\r\n" + Support::Pattern(256) + "\r\n00;a\r\n\r\n"}) {
     Exchange exchange(kChunked + chunks + next, kChunked.size());
     ASSERT_EQ(exchange.Run(), S_OK);
     EXPECT_EQ(exchange.device.unread, next);
@@ -194,12 +194,13 @@ TEST(Response, TakesTheLineEndAfterAChunkWithTheChunksLastBytes) {
   exchange.params.SetContentBuffer(&buffer);
   ASSERT_EQ(exchange.Run(), S_OK);
   EXPECT_TRUE(bytes == data + data + data + std::string(0x1000, '.'));
-  // The header with the first chunk's start; its rest with the line end and the start of the next size line,
-  // "500"; for each further chunk what that start shows to be certain, then the rest.
-  const ULONG lineEndAndLastChunk = 5, certain = 2 + 0x500,
-              rest = 0x5000 - (certain - 3) + lineEndAndLastChunk;
-  const ULONG firstRest = 0x5000 - ULONG(4096 - kChunked.size() - 6) + lineEndAndLastChunk;
-  EXPECT_THAT(exchange.device.readSizes, ElementsAre(4096, firstRest, certain, rest, certain, rest));
+  // The header with the first chunk's start; its rest with the seven bytes that must follow it, which bring
+  // "5000\r" of the next size line; for each further chunk as much of what that start shows to be certain as
+  // the line buffer has room for, then the rest.
+  const ULONG following = 7, lineRoom = 4096 - 5;
+  const ULONG firstRest = 0x5000 - ULONG(4096 - kChunked.size() - 6) + following;
+  const ULONG rest = 0x5000 - (lineRoom - 1) + following;
+  EXPECT_THAT(exchange.device.readSizes, ElementsAre(4096, firstRest, lineRoom, rest, lineRoom, rest));
 }
 
 TEST(Response, IsCancelledByTheContentCallback) {
