@@ -52,6 +52,7 @@ void ForEveryCut(const std::string& answer, Check check) {
 
 TEST(Response, IsTheSameHoweverTheDeviceCutsIt) {
   const std::string filler = Support::Pattern(0xFC8);
+  const std::string large = Support::Pattern(0x10000);
   const struct {
     std::string answer;
     ULONG status;
@@ -71,6 +72,10 @@ TEST(Response, IsTheSameHoweverTheDeviceCutsIt) {
       // The second size line lies across the end of the reader's buffer.
       {kChunked + "fc8\r\n" + filler + "\r\n10\r\n0123456789abcdef\r\n0\r\n\r\n", 200,
        filler + "0123456789abcdef"},
+      // Size lines that go on after a start which shows more than the line buffer holds.
+      {kChunked + "2\r\nhi\r\n01000;name=value\r\n" + large.substr(0, 0x1000) + "\r\n10000 \r\n" + large +
+           "\r\n0\r\n\r\n",
+       200, "hi" + large.substr(0, 0x1000) + large},
       {kOk + "Content-Length:1\r\n\r\nhello", 200, "hello"},
       {kOk + "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n", 200, "0\r\n"},
   };
@@ -107,11 +112,17 @@ TEST(Response, FailsWhenItIsMalformedOrIncomplete) {
       {kChunked + "100000000\r\n", Error_Fail},
       {kChunked + "0;" + std::string(4096, 'x') + "\r\n", Error_Fail},
       {kOk + "Transfer-Encoding: chunked\r\nTrailer: A\r\n\r\n0\r\nB: 1\r\n\r\n", Error_Fail},
+      {kChunked + "2\r\nhi\r\n1000x\r\n" + std::string(0x1000, 'x') + "\r\n0\r\n\r\n", Error_Fail},
+      {kChunked + "2\r\nhi\r\n1000;" + std::string(4096, 'x') + "\r\n" + std::string(0x1000, 'x'),
+       Error_Fail},
   };
   for (const auto& test : cases) {
+    Exchange whole(test.first);
+    EXPECT_EQ(whole.Run(), test.second);
     ForEveryCut(test.first, [&](Exchange& exchange) {
       EXPECT_EQ(exchange.Run(), test.second);
       const auto content = exchange.client->GetContent();
+      EXPECT_EQ(content, whole.client->GetContent());
       EXPECT_TRUE(content.empty() || exchange.client->GetContentLength() <= content.size());
     });
   }
@@ -168,6 +179,17 @@ TEST(Response, LeavesWhatFollowsAChunkedBodyToTheNextReader) {
   }
 }
 
+// Some devices leave out the line end that ends the body.
+TEST(Response, EndsAChunkedBodyWithoutWaitingForItsLastLineEnd) {
+  for (const std::string& end : {"0\r\n"s, "0\r\n\r\n"s}) {
+    ForEveryCut(kChunked + "2\r\nhi\r\n" + end, [&](Exchange& exchange) {
+      ASSERT_EQ(exchange.Run(), S_OK);
+      EXPECT_EQ(exchange.client->GetContent(), "hi");
+      EXPECT_THAT(exchange.device.timeoutsWaitedOut, ElementsAre());
+    });
+  }
+}
+
 TEST(Response, FillsTheCallersBufferAndFailsOnlyWhenThereIsMore) {
   for (const auto& answer :
        {WithLength("5") + "hello", kChunked + "2\r\nhe\r\n3\r\nllo\r\n0\r\n", kOk + "\r\nhello"}) {
@@ -195,12 +217,12 @@ TEST(Response, TakesTheLineEndAfterAChunkWithTheChunksLastBytes) {
   ASSERT_EQ(exchange.Run(), S_OK);
   EXPECT_TRUE(bytes == data + data + data + std::string(0x1000, '.'));
   // The header with the first chunk's start; its rest with the seven bytes that must follow it, which bring
-  // "5000\r" of the next size line; for each further chunk as much of what that start shows to be certain as
-  // the line buffer has room for, then the rest.
-  const ULONG following = 7, lineRoom = 4096 - 5;
+  // "5000\r" of the next size line; then one read for each further chunk: the end of its size line, its data
+  // and the seven bytes after that.
+  const ULONG following = 7;
   const ULONG firstRest = 0x5000 - ULONG(4096 - kChunked.size() - 6) + following;
-  const ULONG rest = 0x5000 - (lineRoom - 1) + following;
-  EXPECT_THAT(exchange.device.readSizes, ElementsAre(4096, firstRest, lineRoom, rest, lineRoom, rest));
+  const ULONG chunkRead = 1 + 0x5000 + following;
+  EXPECT_THAT(exchange.device.readSizes, ElementsAre(4096, firstRest, chunkRead, chunkRead));
 }
 
 TEST(Response, IsCancelledByTheContentCallback) {

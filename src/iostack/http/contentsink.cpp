@@ -41,6 +41,12 @@ HRESULT CContentSink::Reserve(uint64_t wanted, std::span<char>& room) {
   return S_OK;
 }
 
+std::span<char> CContentSink::Lead(std::span<char> room, size_t count) const {
+  const uint64_t held = m_buffer ? m_buffer->bytes : m_response.GetContent().size();
+  if (held < count) return {};
+  return {room.data() - count, count};
+}
+
 HRESULT CContentSink::Commit(std::span<char> room, ULONG count) {
   ContentBuffer piece = {reinterpret_cast<BYTE*>(room.data()), ULONG(room.size()), count};
   m_total += count;

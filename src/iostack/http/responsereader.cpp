@@ -16,26 +16,16 @@ namespace {
 constexpr ULONG kEndOfBodySilence = 500;
 constexpr int kMostInterimResponses = 100;
 
-// The most bytes after a body that a read of its end asks for.
-constexpr size_t kMostFollowing = 8;
-
-// Room after the body in the caller's buffer, lent to a read for what follows the body. It puts back what the
-// room held, since the caller's buffer is to hold nothing but the body.
-class CLentRoom {
-public:
-  explicit CLentRoom(std::span<char> room) : m_room(room.first(std::min(room.size(), kMostFollowing))) {
-    std::ranges::copy(m_room, m_held.begin());
-  }
-  ~CLentRoom() { std::ranges::copy(std::span(m_held).first(m_room.size()), m_room.begin()); }
-  CLentRoom(const CLentRoom&) = delete;
-  CLentRoom& operator=(const CLentRoom&) = delete;
-
-private:
-  const std::span<char> m_room;
-  std::array<char, kMostFollowing> m_held;
-};
-
 }  // namespace
+
+CResponseReader::CLentBytes::CLentBytes(std::span<char> bytes)
+    : m_bytes(bytes.first(std::min(bytes.size(), kMost))) {
+  std::ranges::copy(m_bytes, m_held.begin());
+}
+
+CResponseReader::CLentBytes::~CLentBytes() {
+  std::ranges::copy(std::span(m_held).first(m_bytes.size()), m_bytes.begin());
+}
 
 CResponseReader::CResponseReader(IDeviceConnection& connection, const IHTTPNavigateParams& params,
                                  CHTTPResponse& response, RkUtils::IProgressSink* progress)
@@ -168,7 +158,7 @@ HRESULT CResponseReader::ReadContentNumBytes(uint64_t count, uint64_t& total, si
     std::span<char> room;
     ULONG received = 0;
     const uint64_t wanted = count - total;
-    RK_RETURN_IF_FAILED(trace, m_sink.Reserve(wanted + std::min(following, kMostFollowing), room));
+    RK_RETURN_IF_FAILED(trace, m_sink.Reserve(wanted + std::min(following, CLentBytes::kMost), room));
     const auto body = room.first(size_t(std::min<uint64_t>(room.size(), wanted)));
     RK_RETURN_IF_FAILED(trace, ReadBodyAndWhatFollows(room, body.size(), received, steps));
     total += received;
@@ -182,7 +172,7 @@ HRESULT CResponseReader::ReadContentNumBytes(uint64_t count, uint64_t& total, si
 // came after them is put in the line buffer, which is empty.
 HRESULT CResponseReader::ReadBodyAndWhatFollows(std::span<char> room, size_t body, ULONG& count,
                                                 RkUtils::IProgressSink& progress) {
-  const CLentRoom lent(room.subspan(body));
+  const CLentBytes lent(room.subspan(body));
   const HRESULT result = ReadData(room, count, progress);
   if (count > body) {
     m_position = 0;
@@ -194,15 +184,24 @@ HRESULT CResponseReader::ReadBodyAndWhatFollows(std::span<char> room, size_t bod
 }
 
 HRESULT CResponseReader::ReadIntoBuffer(size_t wanted, RkUtils::IProgressSink& progress) {
-  m_fill -= m_position;
-  std::memmove(m_buffer.data(), m_buffer.data() + m_position, m_fill);
-  m_position = 0;
-
+  CompactBuffer();
   ULONG count = 0;
   const auto room = std::span(m_buffer).subspan(m_fill, std::min(wanted, m_buffer.size() - m_fill));
   const HRESULT result = ReadData(room, count, progress);
   m_fill += count;
   return result;
+}
+
+// Puts bytes that came by another way behind those in the line buffer, as many as it has room for.
+void CResponseReader::AddToBuffer(std::string_view bytes) {
+  CompactBuffer();
+  m_fill += bytes.copy(m_buffer.data() + m_fill, m_buffer.size() - m_fill);
+}
+
+void CResponseReader::CompactBuffer() {
+  m_fill -= m_position;
+  std::memmove(m_buffer.data(), m_buffer.data() + m_position, m_fill);
+  m_position = 0;
 }
 
 HRESULT CResponseReader::ReadData(std::span<char> room, ULONG& count, RkUtils::IProgressSink& progress) {

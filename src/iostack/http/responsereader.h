@@ -28,6 +28,23 @@ public:
 private:
   enum class Framing { NoBody, KnownSize, UntilTimeout, Chunked };
 
+  // Bytes of the caller's that a read borrows, and whose content it puts back: room after the body, which is
+  // to hold nothing but the body, or the last bytes of body before the room.
+  class CLentBytes {
+  public:
+    // Also the most bytes after a body that a read of its end asks for.
+    static constexpr size_t kMost = 8;
+
+    explicit CLentBytes(std::span<char> bytes);
+    ~CLentBytes();
+    CLentBytes(const CLentBytes&) = delete;
+    CLentBytes& operator=(const CLentBytes&) = delete;
+
+  private:
+    const std::span<char> m_bytes;
+    std::array<char, kMost> m_held;
+  };
+
   HRESULT ReadFinalHeader();
   HRESULT ReadHeader(std::string_view& header);
   Framing ChooseFraming() const;
@@ -36,13 +53,16 @@ private:
   HRESULT ReadContentUntilTimeout();
 
   HRESULT ReadContentChunked();
-  HRESULT ReadChunkSize(ULONG& size);
-  HRESULT ReadChunkData(ULONG size);
+  HRESULT ReadChunkSize(ULONG& size, ULONG& received);
+  HRESULT ReadLineEndWithData(ULONG& received);
+  HRESULT ReadChunkData(ULONG size, ULONG received);
   HRESULT ReadTrailers();
   HRESULT ReadTrailerLine(std::string_view& line);
 
   HRESULT ReadContentNumBytes(uint64_t count, uint64_t& total, size_t following = 0);
   HRESULT ReadIntoBuffer(size_t wanted, RkUtils::IProgressSink& progress);
+  void AddToBuffer(std::string_view bytes);
+  void CompactBuffer();
   HRESULT ReadData(std::span<char> room, ULONG& count, RkUtils::IProgressSink& progress);
   HRESULT ReadBodyAndWhatFollows(std::span<char> room, size_t body, ULONG& count,
                                  RkUtils::IProgressSink& progress);

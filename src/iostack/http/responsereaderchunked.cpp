@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <vector>
 
 #include "foundation/logging/functiontrace.h"
@@ -47,6 +48,13 @@ size_t BytesCertainToFollow(std::string_view start) {
   return missing + (*size == 0 ? kLineEnd.size() : *size + kBytesAfterChunkData);
 }
 
+// How many of the bytes finish the line that they continue; npos where they do not.
+size_t EndOfLine(std::string_view start, std::string_view more) {
+  if (start.ends_with(kLineEnd.front()) && more.starts_with(kLineEnd.back())) return 1;
+  const size_t found = more.find(kLineEnd);
+  return found == more.npos ? found : found + kLineEnd.size();
+}
+
 // The fewest bytes that must follow the start of a trailer line. Once it is more than the start of an empty
 // line, the empty line that ends the body is still to come.
 size_t BytesCertainToFollowInTrailer(std::string_view start) {
@@ -68,17 +76,19 @@ std::vector<std::wstring> SplitAtCommas(std::wstring_view list) {
 HRESULT CResponseReader::ReadContentChunked() {
   RK_TRACE(trace);
   for (;;) {
-    ULONG size = 0;
-    RK_RETURN_IF_FAILED(trace, ReadChunkSize(size));
+    ULONG size = 0, received = 0;
+    RK_RETURN_IF_FAILED(trace, ReadChunkSize(size, received));
     trace.Detail(1, L"ReadContentChunked: next chunksize is %ld bytes", size);
     if (size == 0) break;
-    RK_RETURN_IF_FAILED(trace, ReadChunkData(size));
+    RK_RETURN_IF_FAILED(trace, ReadChunkData(size, received));
   }
   RK_RETURN_IF_FAILED(trace, ReadTrailers());
   return trace.Return(m_steps.StepDone(ProgressStatus::kReceiving) ? S_OK : Error_Cancelled);
 }
 
-HRESULT CResponseReader::ReadChunkSize(ULONG& size) {
+// Where what the start of a size line shows to be certain would overfill the line buffer, the rest of the
+// line comes with the start of the chunk's data; `received` counts the bytes of data that came so.
+HRESULT CResponseReader::ReadChunkSize(ULONG& size, ULONG& received) {
   RK_TRACE(trace);
   std::optional<std::string_view> line;
   while (!(line = TakeThrough(kLineEnd))) {
@@ -86,7 +96,10 @@ HRESULT CResponseReader::ReadChunkSize(ULONG& size) {
       return trace.Fail(Error_Fail, L"%s Error_Fail no more space in buffer used=%d len=%d", kFunction,
                         ULONG(m_fill), ULONG(m_buffer.size()));
     }
-    RK_RETURN_IF_FAILED(trace, ReadIntoBuffer(BytesCertainToFollow(Buffered()), m_steps));
+    const size_t certain = BytesCertainToFollow(Buffered());
+    const bool overfills = certain > m_buffer.size() - Buffered().size();
+    const HRESULT result = overfills ? ReadLineEndWithData(received) : S_FALSE;
+    RK_RETURN_IF_FAILED(trace, result == S_FALSE ? ReadIntoBuffer(certain, m_steps) : result);
   }
 
   const auto parsed = ParseChunkSize(*line);
@@ -95,12 +108,49 @@ HRESULT CResponseReader::ReadChunkSize(ULONG& size) {
   return S_OK;
 }
 
-HRESULT CResponseReader::ReadChunkData(ULONG size) {
+// Reads the rest of a size line and the start of its chunk's data with one read, which costs no copy of the
+// data: the line's end lands on the last bytes of body before the sink's room, which it lends, and the data
+// lands where it belongs. Where the line turns out longer, its data is moved into place. The line, and what
+// comes after the data, go to the line buffer; a line that goes on or is malformed brings no data. S_FALSE:
+// there is no such room, and the line is to be read into its buffer.
+HRESULT CResponseReader::ReadLineEndWithData(ULONG& received) {
+  RK_TRACE(trace);
+  const std::string_view start = Buffered();
+  const size_t missing = BytesMissingFromLine(start);
+  const ULONG size = ParseChunkSize(start).value_or(0);
+  // What comes after the data has to fit in the line buffer behind the line.
+  const size_t lineRoom = m_buffer.size() - start.size();
+  const size_t following = std::min(kBytesAfterChunkData, lineRoom - std::min(lineRoom, missing));
+
+  std::span<char> room;
+  if (size == 0 || FAILED(m_sink.Reserve(uint64_t{size} + following, room))) return S_FALSE;
+  const auto lead = m_sink.Lead(room, missing);
+  if (lead.empty()) return S_FALSE;
+  const size_t body = std::min<size_t>(room.size(), size);
+
+  {
+    const CLentBytes lentLead(lead), lentRoom(room.subspan(body));
+    ULONG count = 0;
+    RK_RETURN_IF_FAILED(trace, ReadData({lead.data(), missing + room.size()}, count, m_steps));
+    const std::string_view read(lead.data(), count);
+    const size_t lineEnd = EndOfLine(start, read);
+    AddToBuffer(read.substr(0, lineEnd));
+    if (lineEnd > lineRoom || !ParseChunkSize(Buffered())) return S_OK;
+
+    const auto data = read.substr(lineEnd);
+    if (lineEnd != missing) std::memmove(room.data(), data.data(), data.size());
+    received = ULONG(std::min(data.size(), body));
+    AddToBuffer({room.data() + received, data.size() - received});
+  }
+  return received > 0 ? trace.Return(m_sink.Commit(room.first(body), received)) : S_OK;
+}
+
+HRESULT CResponseReader::ReadChunkData(ULONG size, ULONG received) {
   RK_TRACE(trace);
   uint64_t total = 0;
-  const HRESULT result = ReadContentNumBytes(size, total, kBytesAfterChunkData);
+  const HRESULT result = ReadContentNumBytes(size - received, total, kBytesAfterChunkData);
   trace.Detail(1, L"ReadContentChunked: ReadContentNumBytes requested %ld bytes, read %ld bytes", size,
-               ULONG(total));
+               ULONG(received + total));
   RK_RETURN_IF_FAILED(trace, result);
 
   while (Buffered().size() < kLineEnd.size()) {
