@@ -17,6 +17,9 @@ struct Row {
   double yardstick;
   double limit;  // The greatest ratio of the two that passes.
   std::string unit = "ms";
+  // A row that depends on the machine more than on the driver is printed beside its aim, and passes anyway.
+  bool gated = true;
+  std::string remark = {};
 };
 
 using Table = std::vector<Row>;

@@ -1,6 +1,11 @@
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "bench/barereader.h"
 #include "bench/bench.h"
@@ -14,30 +19,40 @@ namespace {
 // that read.
 constexpr double kDrainMs = 200;
 
-// 90% of the bare reader's throughput.
-constexpr double kRawLimit = 1 / 0.9;
+// A fast USB 3 channel, which the driver is to keep pace with.
+constexpr double kFastChannelBytesPerSecond = 400e6;
+constexpr double kPacedRawLimit = 1.02;
+// Against the bare reader on a channel as fast as the machine makes it. That mostly measures the cost of a
+// kernel call here, so it is reported and not gated.
+constexpr double kRawAim = 1.05;
 constexpr double kJpegLimit = 1.1;
 constexpr double kSmallPageLimit = 1.1;
 
 constexpr int kLargePageRounds = 9;
 constexpr int kSmallPageRounds = 3;
 
-// Notes when the next page starts to leave the channel. It must outlive that page's request.
+// Notes when the next page starts to leave the channel, and how many bytes it puts on the wire, at the given
+// pace or as fast as the host reads. It must outlive that page's request.
 class CFirstByte {
 public:
-  explicit CFirstByte(Sim::CChannel& channel) : m_channel(channel) {
-    channel.Strike({.method = "GET", .targetPrefix = Sim::kScanJobsPath}, Sim::Trouble::Call([this] {
-                     m_channel.ClearRequests();
-                     m_time = WallMilliseconds();
-                   }));
+  explicit CFirstByte(Sim::CChannel& channel, double bytesPerSecond = 0) : m_channel(channel) {
+    Sim::Trouble trouble = Sim::Trouble::Call([this] {
+      m_channel.ClearRequests();
+      m_time = WallMilliseconds();
+    });
+    trouble.bytesPerSecond = bytesPerSecond;
+    trouble.alter = [this](const std::string& bytes) { m_wireBytes += bytes.size(); };
+    channel.Strike({.method = "GET", .targetPrefix = Sim::kScanJobsPath}, std::move(trouble));
   }
 
   double MillisecondsSince() const { return WallMilliseconds() - m_time; }
   std::vector<Sim::Request> RequestsSince() const { return m_channel.Requests(); }
+  uint64_t WireBytes() const { return m_wireBytes; }
 
 private:
   Sim::CChannel& m_channel;
   std::atomic<double> m_time = 0;
+  std::atomic<uint64_t> m_wireBytes = 0;
 };
 
 struct Step {
@@ -69,23 +84,42 @@ void Prepare(Support::CRig& rig, const Sim::Settings& settings, const Sim::Bytes
   if (!fault.empty()) throw std::runtime_error(fault);
 }
 
-// From the first byte that the scanner sends to the last line in the host's buffer. `requests` receives those
-// that were made meanwhile.
-double TimeThroughDriver(Support::CRig& rig, Sim::Bytes& band,
-                         std::vector<Sim::Request>* requests = nullptr) {
-  const CFirstByte firstByte(rig.device.channel);
+struct Round {
+  double milliseconds;
+  std::vector<Sim::Request> requests;  // Those made meanwhile.
+  uint64_t wireBytes;
+};
+
+// From the first byte that the scanner sends to the last line in the host's buffer.
+Round TimeThroughDriver(Support::CRig& rig, Sim::Bytes& band, double bytesPerSecond = 0) {
+  const CFirstByte firstByte(rig.device.channel, bytesPerSecond);
   Require(rig.host.Call(&IScanner::StartScan));
   StreamPage(rig.host, band);
-  const double elapsed = firstByte.MillisecondsSince();
-  if (requests) *requests = firstByte.RequestsSince();
+  Round round = {firstByte.MillisecondsSince(), firstByte.RequestsSince(), firstByte.WireBytes()};
   Require(rig.host.Call(&IScanner::StopScan));
-  return elapsed;
+  return round;
 }
 
-Row MeasureRawPage(Support::CRig& rig) {
+// The channel's pace is the yardstick: the page cannot be read before its last byte has left.
+Row MeasurePacedRawPage(Support::CRig& rig, Sim::Bytes& band) {
+  uint64_t wireBytes = 0;
+  const auto [driver, pace] = BestInTurn(
+      kLargePageRounds,
+      [&] {
+        const Round round = TimeThroughDriver(rig, band, kFastChannelBytesPerSecond);
+        wireBytes = round.wireBytes;
+        return round.milliseconds;
+      },
+      [&] { return 1000 * double(wireBytes) / kFastChannelBytesPerSecond; });
+  return {"Read a raw 5100 x 6600 colour page", "a channel at 400 MB/s", driver, pace, kPacedRawLimit};
+}
+
+// At a fast channel's pace, and as fast as the machine carries it.
+std::array<Row, 2> MeasureRawPages(Support::CRig& rig) {
   const Sim::Bytes page = Sim::Encode({}, kLargePage);
   Prepare(rig, kLargePage, page);
   Sim::Bytes band = MakeBand(kLargePage);
+  const Row paced = MeasurePacedRawPage(rig, band);
 
   // The driver keeps its channel open between pages, so the bare reader has a twin that sends the same.
   Sim::CChannel twin([&](const Sim::Request&, Sim::IReply& reply) {
@@ -101,8 +135,14 @@ Row MeasureRawPage(Support::CRig& rig) {
   };
 
   const auto [driver, bare] = BestInTurn(
-      kLargePageRounds, [&] { return TimeThroughDriver(rig, band); }, timeBareReader);
-  return {"Read a raw 5100 x 6600 colour page", "a bare reader", driver, bare, kRawLimit};
+      kLargePageRounds, [&] { return TimeThroughDriver(rig, band).milliseconds; }, timeBareReader);
+  Row unpaced = {"The same on an unpaced channel", "a bare reader", driver, bare, kRawAim};
+  unpaced.gated = false;
+  char throughput[64];
+  std::snprintf(throughput, sizeof throughput, "%.0f MB/s, which depends on the machine",
+                page.size() / (1000 * driver));
+  unpaced.remark = throughput;
+  return {paced, unpaced};
 }
 
 double TimePipeAlone(const Sim::Bytes& stream, const Sim::Settings& settings) {
@@ -124,12 +164,11 @@ Row MeasureJpegPage(Support::CRig& rig) {
   Sim::Bytes band = MakeBand(settings);
 
   const auto timeThroughDriver = [&] {
-    std::vector<Sim::Request> requests;
-    const double elapsed = TimeThroughDriver(rig, band, &requests);
-    if (!std::ranges::equal(requests, kJpegPageEnd, IsStep)) {
+    const Round round = TimeThroughDriver(rig, band);
+    if (!std::ranges::equal(round.requests, kJpegPageEnd, IsStep)) {
       throw std::runtime_error("a JPEG page took other requests than the protocol's");
     }
-    return elapsed;
+    return round.milliseconds;
   };
   const double drains = kDrainMs * std::size(kJpegPageEnd);
   const auto [driver, pipe] =
@@ -164,7 +203,7 @@ Row MeasureSmallPage(Support::CRig& rig) {
 void MeasurePages(Table& table) {
   Support::CRig rig({}, Support::Clock::Real);
   Require(rig.host.Open());
-  table.push_back(MeasureRawPage(rig));
+  for (Row& row : MeasureRawPages(rig)) table.push_back(std::move(row));
   table.push_back(MeasureJpegPage(rig));
   table.push_back(MeasureSmallPage(rig));
 }

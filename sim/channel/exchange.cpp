@@ -145,13 +145,30 @@ bool CExchange::Transmit() {
 void CExchange::TransmitInPieces(std::string bytes) {
   if (m_stopped || bytes.empty()) return;
   m_sentCount += bytes.size();
-  if (bytes.size() <= m_trouble.pieceSize) {
-    m_stopped = !m_line.pipe->Send(std::move(bytes));
-    return;
-  }
+  if (bytes.size() <= m_trouble.pieceSize) return SendPiece(std::move(bytes));
   for (std::size_t start = 0; start < bytes.size() && !m_stopped; start += m_trouble.pieceSize) {
-    m_stopped = !m_line.pipe->Send(bytes.substr(start, m_trouble.pieceSize));
+    SendPiece(bytes.substr(start, m_trouble.pieceSize));
   }
+}
+
+void CExchange::SendPiece(std::string piece) {
+  if (m_trouble.bytesPerSecond > 0) KeepPace(piece.size());
+  m_stopped = !m_line.pipe->Send(std::move(piece));
+}
+
+// Sleeps for all but the last milliseconds, which it spins away: a sleep may overrun by more than the time
+// that a fast channel takes for a transfer.
+void CExchange::KeepPace(std::size_t bytes) {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  if (m_pacedCount == 0) m_paceStart = now.QuadPart;
+  m_pacedCount += bytes;
+  const auto due =
+      m_paceStart + LONGLONG(double(m_pacedCount) / m_trouble.bytesPerSecond * double(frequency.QuadPart));
+  const LONGLONG spin = frequency.QuadPart / 500;
+  if (due - now.QuadPart > spin) Sleep(DWORD((due - now.QuadPart - spin) * 1000 / frequency.QuadPart));
+  while (QueryPerformanceCounter(&now), now.QuadPart < due) YieldProcessor();
 }
 
 void CExchange::ApplyTrouble() {

@@ -50,6 +50,8 @@ private:
   void EndBody();
   bool Transmit();
   void TransmitInPieces(std::string bytes);
+  void SendPiece(std::string piece);
+  void KeepPace(std::size_t bytes);
   void ApplyTrouble();
 
   const Trouble m_trouble;
@@ -60,6 +62,8 @@ private:
   std::string m_body;    // Gathered, not yet framed.
   std::string m_framed;  // Ready for the wire.
   std::uint64_t m_sentCount = 0;
+  std::uint64_t m_pacedCount = 0;
+  LONGLONG m_paceStart = 0;  // In performance counter ticks.
   bool m_chunked = false;
   bool m_troublePending;
   bool m_stopped = false;

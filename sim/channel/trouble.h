@@ -31,7 +31,11 @@ struct Trouble {
   DWORD delay = 0;
   Ending ending = Ending::Continue;
   std::size_t pieceSize = SIZE_MAX;  // No read of the host gets more than this.
-  std::optional<int> status = {};    // Answered in place of the handler, which never sees the request.
+  // The channel's speed, in real time: each transfer leaves once the pace, counted from the first, has
+  // reached its last byte. It keeps to the rate on average, so one that leaves late lets the next go sooner.
+  // Zero: as fast as the host reads.
+  double bytesPerSecond = 0;
+  std::optional<int> status = {};  // Answered in place of the handler, which never sees the request.
   // Sees the response first, as it goes on the wire, and may change it. A streamed one comes in parts.
   std::function<void(std::string& bytes)> alter = {};
 
