@@ -1,5 +1,6 @@
 // Encodes the benchmark's pages with libjpeg-turbo and times its decoding of them. Leaves NAME.jpg, and
-// NAME.txt with the decoded bytes and the milliseconds, in the current folder.
+// NAME.txt with the decoded bytes and the milliseconds, in the current folder. With --sse2 it keeps the
+// library to SSE2 and measures a colour and a grey page under names of their own.
 
 // The library's header needs FILE declared before it.
 // clang-format off
@@ -10,7 +11,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,18 @@ namespace Bench {
 namespace {
 
 constexpr int kQuality = 85;
+
+struct PageKind {
+  const char* name;
+  Paper paper;
+  J_COLOR_SPACE colourSpace;
+};
+constexpr PageKind kPages[] = {{"colour", Paper::White, JCS_YCbCr},
+                               {"grey", Paper::White, JCS_GRAYSCALE},
+                               {"tinted colour", Paper::Tinted, JCS_YCbCr},
+                               {"tinted grey", Paper::Tinted, JCS_GRAYSCALE}};
+constexpr PageKind kSse2Pages[] = {{"colour on SSE2", Paper::White, JCS_YCbCr},
+                                   {"grey on SSE2", Paper::White, JCS_GRAYSCALE}};
 
 // The library's default for colour is 4:2:0.
 std::vector<uint8_t> EncodePage(Paper paper, J_COLOR_SPACE colourSpace) {
@@ -92,15 +107,21 @@ bool Measure(const std::string& name, const std::vector<uint8_t>& stream) {
 }  // namespace
 }  // namespace Bench
 
-int main() {
+int main(int argc, char** argv) {
   using namespace Bench;
+  const bool sse2 = argc == 2 && std::string_view(argv[1]) == "--sse2";
+  if (argc > 1 && !sse2) {
+    std::fprintf(stderr, "usage: yardstick [--sse2]\n");
+    return EXIT_FAILURE;
+  }
+  // The library reads this once, on its first call, so these pages need a process of their own.
+  if (sse2 && setenv("JSIMD_FORCESSE2", "1", 1) != 0) return EXIT_FAILURE;
+
   // Everything is encoded first, so that the two decoders are timed as close together as can be.
-  const std::pair<std::string, std::vector<uint8_t>> pages[] = {
-      {"colour", EncodePage(Paper::White, JCS_YCbCr)},
-      {"grey", EncodePage(Paper::White, JCS_GRAYSCALE)},
-      {"tinted colour", EncodePage(Paper::Tinted, JCS_YCbCr)},
-      {"tinted grey", EncodePage(Paper::Tinted, JCS_GRAYSCALE)},
-  };
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> pages;
+  for (const auto& [name, paper, colourSpace] : sse2 ? std::span<const PageKind>(kSse2Pages) : kPages) {
+    pages.emplace_back(name, EncodePage(paper, colourSpace));
+  }
   for (const auto& [name, stream] : pages) {
     if (!Measure(name, stream)) return EXIT_FAILURE;
   }
