@@ -53,10 +53,8 @@ Offsets OffsetsFor(Words cbSamples, Words crSamples) {
   return {Rounded(cr, kRedFromCr), (8 - greenLoss) >> 4, Rounded(cb, kBlueFromCb)};
 }
 
-Words Sample(Words luminance, SignedWords offset) {
-  const SignedWords level = SignedWords(luminance) + offset, black{}, white = black + 255;
-  const SignedWords notBelowBlack = level > black ? level : black;
-  return Words(notBelowBlack < white ? notBelowBlack : white);
+SignedWords Level(Words luminance, SignedWords offset) {
+  return SignedWords(luminance) + offset;
 }
 
 bool IsZero(Words values) {
@@ -71,9 +69,9 @@ PixelGroup ToRgb(const PixelGroup& group) {
   const Offsets left = OffsetsFor(leftCb, leftCr);
   const Offsets right = IsZero((leftCb ^ rightCb) | (leftCr ^ rightCr)) ? left : OffsetsFor(rightCb, rightCr);
 
-  return {Sample(leftY, left.red) | Sample(leftY, left.green) << 8,
-          Sample(leftY, left.blue) | Sample(rightY, right.red) << 8,
-          Sample(rightY, right.green) | Sample(rightY, right.blue) << 8};
+  return {ClampedInTurn(Level(leftY, left.red), Level(leftY, left.green)),
+          ClampedInTurn(Level(leftY, left.blue), Level(rightY, right.red)),
+          ClampedInTurn(Level(rightY, right.green), Level(rightY, right.blue))};
 }
 
 // Everything is inlined here so that a group stays in registers.

@@ -36,9 +36,13 @@ inline void StoreTransposed(Dwords a, Dwords b, Dwords c, Dwords d, Dwords* targ
   target[6] = __builtin_shufflevector(abHigh, cdHigh, 2, 3, 6, 7);
 }
 
-// Transforms the four columns that begin at the source into the four rows that begin at the target.
+// Transforms the four columns that begin at the source into the four rows that begin at the target. The lower
+// half of the columns is not read where it is known to be zero.
+template <bool kLowerHalfIsZero = false>
 [[gnu::always_inline]] inline void TransformColumnsToRows(const Dwords* source, Dwords* target) {
-  const auto x = [source](size_t row) { return source[2 * row]; };
+  const auto x = [source](size_t row) {
+    return kLowerHalfIsZero && row >= kBlockSide / 2 ? Dwords{} : source[2 * row];
+  };
 
   const Dwords sum04 = x(0) + x(4), difference04 = x(0) - x(4);
   const Dwords sum26 = x(2) + x(6), rotated26 = Multiply(x(2) - x(6), kFactor1_414214) - sum26;
@@ -57,17 +61,29 @@ inline void StoreTransposed(Dwords a, Dwords b, Dwords c, Dwords d, Dwords* targ
   StoreTransposed(even3 + odd3, even2 - odd2, even1 - odd1, even0 - odd0, target + 1);
 }
 
-[[gnu::always_inline]] inline void TransformAndTranspose(const Block& source, Block& target) {
-  const auto* from = reinterpret_cast<const Dwords*>(source.data());
-  auto* to = reinterpret_cast<Dwords*>(target.data());
-  TransformColumnsToRows(from, to);
-  TransformColumnsToRows(from + 1, to + kBlockSide);
+bool HasEmptyRightHalf(const Block& block) {
+  const auto* vectors = reinterpret_cast<const Dwords*>(block.data());
+  Dwords any = vectors[1];
+  for (size_t row = 1; row < kBlockSide; ++row) any |= vectors[2 * row + 1];
+  return (Qwords(any)[0] | Qwords(any)[1]) == 0;
 }
 
-Block NarrowInverseDct(Block& coefficients) {
+// Most blocks of a scanned page have no coefficient in the right half of their rows. Those columns transform
+// to zeros, which become the lower half of every column of the second pass.
+[[gnu::always_inline]] inline Block NarrowInverseDct(Block& coefficients) {
   Block transposed, values;
-  TransformAndTranspose(coefficients, transposed);
-  TransformAndTranspose(transposed, values);
+  const auto* from = reinterpret_cast<const Dwords*>(coefficients.data());
+  auto* middle = reinterpret_cast<Dwords*>(transposed.data());
+  auto* to = reinterpret_cast<Dwords*>(values.data());
+  TransformColumnsToRows(from, middle);
+  if (HasEmptyRightHalf(coefficients)) {
+    TransformColumnsToRows<true>(middle, to);
+    TransformColumnsToRows<true>(middle + 1, to + kBlockSide);
+  } else {
+    TransformColumnsToRows(from + 1, middle + kBlockSide);
+    TransformColumnsToRows(middle, to);
+    TransformColumnsToRows(middle + 1, to + kBlockSide);
+  }
 
   // Unrolled, because a plain fill becomes a string instruction that takes long to start.
   auto* vectors = reinterpret_cast<Dwords*>(coefficients.data());
@@ -76,9 +92,10 @@ Block NarrowInverseDct(Block& coefficients) {
   return values;
 }
 
+// For values that already hold the level bias.
 void NarrowStoreSamples(const Block& block, BlockTarget target) {
   const auto* values = reinterpret_cast<const Dwords*>(block.data());
-  const auto levels = [values](size_t i) { return SignedDwords(values[i] + kLevelBias) >> kFractionBits; };
+  const auto levels = [values](size_t i) { return SignedDwords(values[i]) >> kFractionBits; };
   for (size_t row = 0; row < kBlockSide; ++row) {
     StoreClamped(levels(2 * row), levels(2 * row + 1), target.Row(row));
   }
@@ -204,6 +221,9 @@ Block InverseDct(Block& coefficients, VectorPath path) {
 
 void StoreTransformedSamples(Block& coefficients, BlockTarget target, VectorPath path) {
   if (path == VectorPath::Avx2) return WideStoreTransformedSamples(coefficients, target);
+  // The first coefficient reaches every value with a weight of one, and is never multiplied. So the bias can
+  // be added to it, once, in place of the 64 values.
+  coefficients[0] += kLevelBias;
   NarrowStoreSamples(NarrowInverseDct(coefficients), target);
 }
 
