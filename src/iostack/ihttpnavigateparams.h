@@ -16,8 +16,9 @@ enum class HTTPAuthScheme : uint32_t { None, Basic, Digest, DigestAuth, DigestAu
 // For SetFlags: send at once, without first reading away what the device still has to say.
 inline constexpr ULONG kNavigateNoDrain = 1;
 
-// Where a response body goes. The client stores at `bytes` and raises it. While it reads, it may borrow the
-// last few bytes that it has stored, and puts them back before it calls back.
+// Where a response body goes. The client stores at `bytes` and raises it. While a read is under way it may
+// borrow the last few bytes that it has stored there, and puts them back before the read content callback
+// sees the buffer.
 struct ContentBuffer {
   BYTE* pBuffer = nullptr;
   ULONG size = 0;

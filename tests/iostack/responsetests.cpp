@@ -169,20 +169,43 @@ TEST(Response, KeepsItsHeadersAndTrailers) {
   });
 }
 
+// However the body is cut into reads, once the header has come in a read of its own. The line end that ends
+// the body is asked for only with bytes that are sure to come, so a short read may leave some of it to the
+// drain before the next request.
 TEST(Response, LeavesWhatFollowsAChunkedBodyToTheNextReader) {
   const std::string next = WithLength("0");
-  for (const std::string& chunks :
-       {"0\r\n\r\n"s, "1\r\nx\r\n0\r\n\r\n"s, "0100\r\n" + Support::Pattern(256) + "\r\n00;a\r\n\r\n"}) {
-    Exchange exchange(kChunked + chunks + next, kChunked.size());
-    ASSERT_EQ(exchange.Run(), S_OK);
-    EXPECT_EQ(exchange.device.unread, next);
+  const std::string withTrailer = kOk + "Transfer-Encoding: chunked\r\nTrailer: A\r\n\r\n";
+  const std::pair<std::string, std::string> answers[] = {
+      {kChunked, "0\r\n\r\n"},
+      {kChunked, "1\r\nx\r\n0\r\n\r\n"},
+      {kChunked, "0100\r\n" + Support::Pattern(256) + "\r\n00;a\r\n\r\n"},
+      // The rest of the second size line comes with the chunk's data.
+      {kChunked, "2\r\nhi\r\n10000;x\r\n" + Support::Pattern(0x10000) + "\r\n0\r\n\r\n"},
+      {withTrailer, "1\r\nx\r\n0\r\nA: 1\r\n\r\n"},
+  };
+  for (const auto& [header, body] : answers) {
+    for (const size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{100}, SIZE_MAX}) {
+      SCOPED_TRACE(body.substr(0, 20) + " in pieces of " + std::to_string(piece));
+      Exchange exchange(header + body + next, header.size(), piece);
+      ASSERT_EQ(exchange.Run(), S_OK);
+      const std::string& unread = exchange.device.unread;
+      ASSERT_TRUE(unread.ends_with(next)) << unread;
+      EXPECT_TRUE("\r\n"s.ends_with(unread.substr(0, unread.size() - next.size()))) << unread;
+      // Without trailers the read of the last chunk takes the line end when the device sends it along.
+      if (piece == SIZE_MAX && header == kChunked) {
+        EXPECT_EQ(unread, next);
+      }
+    }
   }
 }
 
 // Some devices leave out the line end that ends the body.
 TEST(Response, EndsAChunkedBodyWithoutWaitingForItsLastLineEnd) {
-  for (const std::string& end : {"0\r\n"s, "0\r\n\r\n"s}) {
-    ForEveryCut(kChunked + "2\r\nhi\r\n" + end, [&](Exchange& exchange) {
+  const std::string trailed =
+      kOk + "Transfer-Encoding: chunked\r\nTrailer: A\r\n\r\n2\r\nhi\r\n0\r\nA: 1\r\n";
+  for (const std::string& answer :
+       {kChunked + "2\r\nhi\r\n0\r\n", kChunked + "2\r\nhi\r\n0\r\n\r\n", trailed, trailed + "\r\n"}) {
+    ForEveryCut(answer, [&](Exchange& exchange) {
       ASSERT_EQ(exchange.Run(), S_OK);
       EXPECT_EQ(exchange.client->GetContent(), "hi");
       EXPECT_THAT(exchange.device.timeoutsWaitedOut, ElementsAre());

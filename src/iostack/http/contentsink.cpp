@@ -42,7 +42,9 @@ HRESULT CContentSink::Reserve(uint64_t wanted, std::span<char>& room) {
 }
 
 std::span<char> CContentSink::Lead(std::span<char> room, size_t count) const {
-  const uint64_t held = m_buffer ? m_buffer->bytes : m_response.GetContent().size();
+  // A caller's record may start with bytes of its own.
+  const uint64_t held =
+      m_buffer ? std::min<uint64_t>(m_buffer->bytes, m_total) : m_response.GetContent().size();
   if (held < count) return {};
   return {room.data() - count, count};
 }
