@@ -185,7 +185,7 @@ TEST(JpegScan, DecodesRunsWithOneLookUpAsCodeByCodeWhereverThePageIsCut) {
     Bytes factors;
     bool heightKnown;
     bool restarts;
-    int rowsInFront;  // Enough of them to refill the decoder's buffer leave older data beyond the end.
+    int rowsInFront;  // Where they refill the decoder's buffer, older data lies beyond the end.
     bool acVariant;
   } pages[] = {
       {"grey", 8, {0x11}, true, false, 1, false},

@@ -97,9 +97,12 @@ HRESULT CResponseReader::ReadChunkSize(ULONG& size, ULONG& received) {
                         ULONG(m_fill), ULONG(m_buffer.size()));
     }
     const size_t certain = BytesCertainToFollow(Buffered());
-    const bool overfills = certain > m_buffer.size() - Buffered().size();
-    const HRESULT result = overfills ? ReadLineEndWithData(received) : S_FALSE;
-    RK_RETURN_IF_FAILED(trace, result == S_FALSE ? ReadIntoBuffer(certain, m_steps) : result);
+    if (certain > m_buffer.size() - Buffered().size()) {
+      const HRESULT result = ReadLineEndWithData(received);
+      RK_RETURN_IF_FAILED(trace, result);
+      if (result != S_FALSE) continue;
+    }
+    RK_RETURN_IF_FAILED(trace, ReadIntoBuffer(certain, m_steps));
   }
 
   const auto parsed = ParseChunkSize(*line);
