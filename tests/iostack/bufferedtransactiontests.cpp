@@ -264,7 +264,7 @@ TEST(ScriptedPage, AsksForAllTheRoomThatTheRingHas) {
   EXPECT_EQ(page.Read(), S_FALSE);
   EXPECT_TRUE(page.bytes == body);
   // The header with the start of the body, then the rest at once.
-  EXPECT_EQ(page.device.readSizes.size(), 2u);
+  EXPECT_EQ(page.device.reads.size(), 2u);
 }
 
 // Bodies and chunks that end at the end of a buffer, just before it and just after it, and at the end of the

@@ -1,5 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "iostack/bufferedhttptransaction.h"
 #include "iostack/http/contentsink.h"
 #include "iostack/httpnavigateparams.h"
 #include "iostack/ihttpclient.h"
@@ -170,8 +177,7 @@ TEST(Response, KeepsItsHeadersAndTrailers) {
 }
 
 // However the body is cut into reads, once the header has come in a read of its own. The line end that ends
-// the body is asked for only with bytes that are sure to come, so a short read may leave some of it to the
-// drain before the next request.
+// the body may never come, so it is left to the drain before the next request.
 TEST(Response, LeavesWhatFollowsAChunkedBodyToTheNextReader) {
   const std::string next = WithLength("0");
   const std::string withTrailer = kOk + "Transfer-Encoding: chunked\r\nTrailer: A\r\n\r\n";
@@ -188,13 +194,7 @@ TEST(Response, LeavesWhatFollowsAChunkedBodyToTheNextReader) {
       SCOPED_TRACE(body.substr(0, 20) + " in pieces of " + std::to_string(piece));
       Exchange exchange(header + body + next, header.size(), piece);
       ASSERT_EQ(exchange.Run(), S_OK);
-      const std::string& unread = exchange.device.unread;
-      ASSERT_TRUE(unread.ends_with(next)) << unread;
-      EXPECT_TRUE("\r\n"s.ends_with(unread.substr(0, unread.size() - next.size()))) << unread;
-      // Without trailers the read of the last chunk takes the line end when the device sends it along.
-      if (piece == SIZE_MAX && header == kChunked) {
-        EXPECT_EQ(unread, next);
-      }
+      EXPECT_EQ(exchange.device.unread, "\r\n" + next);
     }
   }
 }
@@ -210,6 +210,166 @@ TEST(Response, EndsAChunkedBodyWithoutWaitingForItsLastLineEnd) {
       EXPECT_EQ(exchange.client->GetContent(), "hi");
       EXPECT_THAT(exchange.device.timeoutsWaitedOut, ElementsAre());
     });
+  }
+}
+
+// A chunked body, and the places at which a device may end a transfer inside it: at each byte of its size
+// and trailer lines, and at both ends of each chunk's data and extension.
+class CFramedBody {
+public:
+  CFramedBody& Chunk(std::string_view size, std::string_view extension = {}) {
+    Line(size, extension);
+    const size_t length = std::stoul(std::string(size), nullptr, 16);
+    const std::string data = Support::Pattern(content.size() + length).substr(content.size());
+    content += data;
+    bytes += data;
+    return Line({});
+  }
+  CFramedBody& Last(std::string_view extension = {}) { return Line("0", extension); }
+  CFramedBody& Trailer(std::string_view line) { return Line(line); }
+
+  std::string bytes, content;
+  std::vector<size_t> marks;
+
+private:
+  CFramedBody& Line(std::string_view head, std::string_view tail = {}) {
+    for (size_t i = 0; i <= head.size(); ++i) marks.push_back(bytes.size() + i);
+    bytes.append(head).append(tail);
+    marks.push_back(bytes.size());
+    marks.push_back(bytes.size() + 1);
+    marks.push_back(bytes.size() + 2);
+    bytes += "\r\n";
+    return *this;
+  }
+};
+
+const std::string kNextAnswer = "HTTP/1.1 202 Accepted\r\nContent-Length: 0\r\n\r\n";
+
+// Where the transfers of a response end, the header being one of its own: nowhere else, at each mark, and at
+// each of the last bytes up to a mark.
+std::vector<std::vector<size_t>> TransferEnds(size_t header, std::vector<size_t> marks, size_t body) {
+  constexpr size_t kByteByByte = 64;
+  std::ranges::sort(marks);
+  marks.erase(std::ranges::unique(marks).begin(), marks.end());
+  std::erase_if(marks, [&](size_t mark) { return mark == 0 || mark >= body; });
+
+  std::vector<std::vector<size_t>> ends = {{header}};
+  for (size_t i = 0; i < marks.size(); ++i) {
+    ends.push_back({header, header + marks[i]});
+    const size_t from = std::max(i > 0 ? marks[i - 1] : 0, marks[i] - std::min(marks[i], kByteByByte));
+    if (marks[i] - from < 2) continue;
+    auto& single = ends.emplace_back(std::vector{header});
+    for (size_t end = from; end <= marks[i]; ++end) single.push_back(header + end);
+  }
+  return ends;
+}
+
+// A device that says the answer and the next one straight behind it, and ends a transfer at each of the
+// positions: no read gets bytes from both sides of one.
+void EndTransfersAt(Support::CScriptedConnection& device, std::string answer, std::vector<size_t> ends) {
+  const size_t size = answer.size();
+  device.answers = {std::move(answer)};
+  device.pieceSize = [&device, size, ends = std::move(ends)] {
+    const size_t position = size - device.unread.size();
+    const auto end = std::ranges::upper_bound(ends, position);
+    return end == ends.end() ? SIZE_MAX : *end - position;
+  };
+}
+
+enum class Destination { OwnBuffer, CallersBuffer, AfterTheCallersOwnBytes, Ring };
+
+// Reads one response into the destination, and gives its body.
+HRESULT ReadBody(Destination destination, Support::CScriptedConnection& device, std::string& body,
+                 size_t expectedSize) {
+  CHTTPNavigateParams params;
+  params.SetURI(L"/page");
+  params.SetFlags(kNavigateNoDrain);
+  if (destination == Destination::Ring) {
+    CBufferedHTTPTransaction transaction;
+    EXPECT_EQ(transaction.Initialize(&device), S_OK);
+    EXPECT_EQ(transaction.StartTransaction(&params), S_OK);
+    std::string piece(50000, '\0');
+    ULONG count = 0;
+    HRESULT result;
+    while ((result = transaction.ReadData(piece.data(), ULONG(piece.size()), &count)) == S_OK) {
+      body.append(piece, 0, count);
+    }
+    return result == S_FALSE ? S_OK : result;
+  }
+
+  const auto client = CreateHTTPClient(&device);
+  if (destination == Destination::OwnBuffer) {
+    const HRESULT result = client->Navigate(&params, nullptr);
+    body = client->GetContent();
+    return result;
+  }
+
+  // Bytes of the caller's own before the body, or room to spare after it.
+  const std::string own = destination == Destination::AfterTheCallersOwnBytes ? "mine" : "";
+  const std::string spare = own.empty() ? std::string(16, '.') : "";
+  std::string bytes = own + std::string(expectedSize, '\0') + spare;
+  ContentBuffer buffer = {reinterpret_cast<BYTE*>(bytes.data()), ULONG(bytes.size()), ULONG(own.size())};
+  params.SetContentBuffer(&buffer);
+  const HRESULT result = client->Navigate(&params, nullptr);
+  body = bytes.substr(own.size(), buffer.bytes - own.size());
+  EXPECT_TRUE(bytes.starts_with(own) && bytes.ends_with(spare));
+  for (const auto& read : device.reads) {
+    const auto less = std::less<const char*>();
+    EXPECT_FALSE(!less(read.destination, bytes.data()) && less(read.destination, bytes.data() + own.size()))
+        << "A read went into the caller's own bytes";
+  }
+  return result;
+}
+
+// With the next answer straight behind, as when a cancel's answer follows a page. No read but the header's,
+// which asks for what its buffer can take, may ask for more than is left of the response, whether or not the
+// device sends the line end that ends the body.
+TEST(Response, AsksForNoByteBeyondAChunkedBodyWhereverItsTransfersEnd) {
+  const std::string trailed = kOk + "Transfer-Encoding: chunked\r\nTrailer: A,B\r\n\r\n";
+  // Size lines of 4094 to 4096 bytes, their line ends included, for a chunk of 4 KB.
+  const auto longLine = [](size_t length) { return ";" + std::string(length - 7, 'x'); };
+  const auto hex = [](size_t value) {
+    char digits[16];
+    return std::string(digits, std::to_chars(digits, std::end(digits), value, 16).ptr);
+  };
+  const size_t ring = CBufferedHTTPTransaction::kBufferSize;
+  const std::pair<std::string, CFramedBody> cases[] = {
+      {kChunked, CFramedBody().Chunk("2").Last()},
+      {kChunked, CFramedBody().Chunk("aB").Chunk("FF", ";name=value").Chunk("0c").Last(";x=y")},
+      {trailed, CFramedBody().Chunk("3").Last().Trailer("A: 1").Trailer("B: 2")},
+      {kChunked, CFramedBody().Chunk("ffd").Chunk("1000").Chunk("1003").Last()},
+      {kChunked, CFramedBody().Chunk("2").Chunk("1000", longLine(4094)).Last()},
+      {kChunked, CFramedBody().Chunk("2").Chunk("1000", longLine(4095)).Last()},
+      {kChunked, CFramedBody().Chunk("2").Chunk("1000", longLine(4096)).Last()},
+      {kChunked, CFramedBody().Chunk(hex(ring - 1)).Chunk("1FFF8").Chunk(hex(ring + 1)).Last()},
+  };
+  for (const auto& [header, framing] : cases) {
+    for (const std::string lastLineEnd : {"", "\r\n"}) {
+      const std::string answer = header + framing.bytes + lastLineEnd;
+      for (const auto& ends : TransferEnds(header.size(), framing.marks, framing.bytes.size())) {
+        for (const auto destination : {Destination::OwnBuffer, Destination::CallersBuffer,
+                                       Destination::AfterTheCallersOwnBytes, Destination::Ring}) {
+          SCOPED_TRACE(testing::Message()
+                       << framing.bytes.substr(0, 40) << (lastLineEnd.empty() ? " without" : " with")
+                       << " its last line end, into destination " << int(destination)
+                       << ", transfers ending at " << testing::PrintToString(ends));
+          Support::CScriptedConnection device;
+          EndTransfersAt(device, answer + kNextAnswer, ends);
+          std::string body;
+          const HRESULT result = ReadBody(destination, device, body, framing.content.size());
+          for (const auto& read : device.reads) {
+            const size_t position = answer.size() + kNextAnswer.size() - read.unread;
+            if (position < header.size()) continue;
+            EXPECT_LE(position + read.size, answer.size()) << "A read at byte " << position;
+          }
+          EXPECT_EQ(result, S_OK);
+          EXPECT_TRUE(body == framing.content);
+          EXPECT_EQ(device.unread, lastLineEnd + kNextAnswer);
+          EXPECT_THAT(device.timeoutsWaitedOut, ElementsAre());
+          if (testing::Test::HasFailure()) return;
+        }
+      }
+    }
   }
 }
 
@@ -239,13 +399,15 @@ TEST(Response, TakesTheLineEndAfterAChunkWithTheChunksLastBytes) {
   exchange.params.SetContentBuffer(&buffer);
   ASSERT_EQ(exchange.Run(), S_OK);
   EXPECT_TRUE(bytes == data + data + data + std::string(0x1000, '.'));
-  // The header with the first chunk's start; its rest with the seven bytes that must follow it, which bring
-  // "5000\r" of the next size line; then one read for each further chunk: the end of its size line, its data
-  // and the seven bytes after that.
-  const ULONG following = 7;
+  // The header with the first chunk's start; its rest with the five bytes that must follow it, which bring
+  // "500" of the next size line; then for each further chunk the rest of its size line with the part of its
+  // data that "500" shows to be sure, and the rest of its data with the five bytes after that.
+  const ULONG following = 5;
   const ULONG firstRest = 0x5000 - ULONG(4096 - kChunked.size() - 6) + following;
-  const ULONG chunkRead = 1 + 0x5000 + following;
-  EXPECT_THAT(exchange.device.readSizes, ElementsAre(4096, firstRest, chunkRead, chunkRead));
+  const ULONG lineRest = 2 + 0x500 + following, dataRest = 0x5000 - (lineRest - 3) + following;
+  std::vector<ULONG> sizes;
+  for (const auto& read : exchange.device.reads) sizes.push_back(read.size);
+  EXPECT_THAT(sizes, ElementsAre(4096, firstRest, lineRest, dataRest, lineRest, dataRest));
 }
 
 TEST(Response, IsCancelledByTheContentCallback) {

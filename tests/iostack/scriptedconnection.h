@@ -31,9 +31,16 @@ public:
   const wchar_t* serviceAddress = nullptr;
   std::function<HRESULT(RkIOStack::IHTTPClient*)> ownHTTP;
 
+  // What a read asked for, where it was to put it, and how much the device still had to say.
+  struct Read {
+    ULONG size;
+    const char* destination;
+    size_t unread;
+  };
+
   int sessions = 0;
   std::vector<std::string> writes;
-  std::vector<ULONG> readSizes;  // What each read asked for.
+  std::vector<Read> reads;
   std::vector<ULONG> timeoutsWaitedOut;
 
   HRESULT Open(RkUtils::IProgressSink*) override {
@@ -48,8 +55,8 @@ public:
   }
   HRESULT ReadWithin(ULONG timeout, void* buffer, ULONG size, ULONG* count,
                      RkUtils::IProgressSink*) override {
-    readSizes.push_back(size);
     if (unread.empty()) unread = refrain;
+    reads.push_back({size, static_cast<const char*>(buffer), unread.size()});
     *count = ULONG(unread.copy(static_cast<char*>(buffer), std::min<size_t>(size, pieceSize())));
     unread.erase(0, *count);
     if (*count > 0) return S_OK;

@@ -10,18 +10,16 @@
 RK_LOG_MODULE(HTTPClientLib);
 
 // The answer to a cancel follows the page in the same stream and is read by another client, so no read here
-// asks for a byte that might lie beyond this response. Some devices leave out its very last line end, which
-// is therefore asked for only together with bytes that are sure to come, and never waited for: a read gets
-// what the device has sent, up to the end of its transfer.
+// asks for a byte that might lie beyond this response. Some devices leave out the line end that ends the
+// body, so no read counts on it: it is left to the drain before the next request.
 
 namespace RkIOStack {
 namespace {
 
 constexpr wchar_t kFunction[] = L"RkIOStack::CHTTPClient::ReadContentChunked";
 constexpr std::string_view kShortestLastChunk = "0\r\n";
-// What certainly follows the data of a chunk: its line end, the shortest last chunk, and the line end that
-// ends the body, with or without trailers before it.
-constexpr size_t kBytesAfterChunkData = kLineEnd.size() + kShortestLastChunk.size() + kLineEnd.size();
+// What certainly follows the data of a chunk: its line end and the shortest last chunk.
+constexpr size_t kBytesAfterChunkData = kLineEnd.size() + kShortestLastChunk.size();
 
 // None unless the line is a hexadecimal number of a sensible size, which an extension may follow.
 std::optional<ULONG> ParseChunkSize(std::string_view line) {
@@ -41,11 +39,11 @@ size_t BytesMissingFromLine(std::string_view start) {
 // The fewest bytes that must follow the start of a size line. More digits can only make the chunk longer,
 // and a start that is no size yet shows only that its line has to end.
 size_t BytesCertainToFollow(std::string_view start) {
-  if (start.empty()) return kShortestLastChunk.size() + kLineEnd.size();
+  if (start.empty()) return kShortestLastChunk.size();
   const size_t missing = BytesMissingFromLine(start);
   const auto size = ParseChunkSize(start);
-  if (!size) return missing;
-  return missing + (*size == 0 ? kLineEnd.size() : *size + kBytesAfterChunkData);
+  if (!size || *size == 0) return missing;
+  return missing + *size + kBytesAfterChunkData;
 }
 
 // How many of the bytes finish the line that they continue; npos where they do not.
@@ -53,13 +51,6 @@ size_t EndOfLine(std::string_view start, std::string_view more) {
   if (start.ends_with(kLineEnd.front()) && more.starts_with(kLineEnd.back())) return 1;
   const size_t found = more.find(kLineEnd);
   return found == more.npos ? found : found + kLineEnd.size();
-}
-
-// The fewest bytes that must follow the start of a trailer line. Once it is more than the start of an empty
-// line, the empty line that ends the body is still to come.
-size_t BytesCertainToFollowInTrailer(std::string_view start) {
-  const bool mayEndBody = start.empty() || start == kLineEnd.substr(0, 1);
-  return BytesMissingFromLine(start) + (mayEndBody ? 0 : kLineEnd.size());
 }
 
 std::vector<std::wstring> SplitAtCommas(std::wstring_view list) {
@@ -197,7 +188,7 @@ HRESULT CResponseReader::ReadTrailerLine(std::string_view& line) {
           Error_Fail, L"%s Error_Fail no more space in buffer while reading trailing headers, used=%d len=%d",
           kFunction, ULONG(m_fill), ULONG(m_buffer.size()));
     }
-    RK_RETURN_IF_FAILED(trace, ReadIntoBuffer(BytesCertainToFollowInTrailer(Buffered()), m_steps));
+    RK_RETURN_IF_FAILED(trace, ReadIntoBuffer(BytesMissingFromLine(Buffered()), m_steps));
   }
 }
 
