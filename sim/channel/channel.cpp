@@ -37,7 +37,7 @@ private:
   void Receive(std::string& received);
   Trouble TroubleFor(const Request& request);
 
-  std::shared_future<void> m_lastResponse;
+  std::shared_future<std::string> m_lastResponse;
   std::list<CExchange> m_exchanges;
 };
 

@@ -55,11 +55,11 @@ void CExchange::Run(const RequestHandler& handler, const Request& request) {
     handler(request, *this);
   }
   EndBody();
-  Transmit();
+  Transmit(true);
   // A finished exchange stays until the next request, and should not count in a test's measure of memory.
   m_body.shrink_to_fit();
   m_framed.shrink_to_fit();
-  m_promise.set_value();
+  m_promise.set_value(std::move(m_lead) + m_held);
   m_finished = true;
 }
 
@@ -126,9 +126,9 @@ void CExchange::EndBody() {
   if (std::exchange(m_chunked, false)) m_framed += "0\r\n\r\n";
 }
 
-bool CExchange::Transmit() {
+bool CExchange::Transmit(bool last) {
   FrameBody();
-  if (m_line.turn.valid()) m_line.turn.wait();
+  WaitForTurn();
 
   auto bytes = std::exchange(m_framed, m_line.pipe->TakeSpare());
   if (m_trouble.alter && !bytes.empty()) m_trouble.alter(bytes);
@@ -138,22 +138,34 @@ bool CExchange::Transmit() {
     bytes.erase(0, unharmed);
     ApplyTrouble();
   }
-  TransmitInPieces(std::move(bytes));
+  TransmitInPieces(std::move(bytes), last);
   return !m_stopped;
 }
 
-void CExchange::TransmitInPieces(std::string bytes) {
+void CExchange::WaitForTurn() {
+  if (std::exchange(m_hadTurn, true) || !m_line.turn.valid()) return;
+  m_lead = m_line.turn.get();
+}
+
+void CExchange::TransmitInPieces(std::string bytes, bool last) {
   if (m_stopped || bytes.empty()) return;
   m_sentCount += bytes.size();
-  if (bytes.size() <= m_trouble.pieceSize) return SendPiece(std::move(bytes));
-  for (std::size_t start = 0; start < bytes.size() && !m_stopped; start += m_trouble.pieceSize) {
-    SendPiece(bytes.substr(start, m_trouble.pieceSize));
+  const auto size = m_trouble.pieceSize;
+  if (bytes.size() <= size) return SendPiece(std::move(bytes), last);
+  for (std::size_t start = 0; start < bytes.size() && !m_stopped; start += size) {
+    SendPiece(bytes.substr(start, size), last && bytes.size() - start <= size);
   }
 }
 
-void CExchange::SendPiece(std::string piece) {
+// The lead and a held piece are paced with the response that they belong to.
+void CExchange::SendPiece(std::string piece, bool last) {
   if (m_trouble.bytesPerSecond > 0) KeepPace(piece.size());
-  m_stopped = !m_line.pipe->Send(std::move(piece));
+  if (!m_lead.empty()) piece.insert(0, std::exchange(m_lead, {}));
+  if (last && m_trouble.joinsNext) {
+    m_held = std::move(piece);
+  } else {
+    m_stopped = !m_line.pipe->Send(std::move(piece));
+  }
 }
 
 // Sleeps for all but the last milliseconds, which it spins away: a sleep may overrun by more than the time

@@ -23,14 +23,16 @@ class CExchange final : private IReply {
 public:
   struct Line {
     std::shared_ptr<CBulkPipe> pipe;
-    std::shared_future<void> turn;  // Ready once every earlier response is queued; empty for the first.
+    // Ready once every earlier response is queued, with what they left for this one's first transfer; empty
+    // for the first.
+    std::shared_future<std::string> turn;
     std::function<void()> unplug;
   };
 
   CExchange(const RequestHandler& handler, Request request, Trouble trouble, Line line);
   ~CExchange();
 
-  const std::shared_future<void>& Done() const { return m_done; }
+  const std::shared_future<std::string>& Done() const { return m_done; }
   bool IsFinished() const { return m_finished; }
   // Ends a Hold, now or later.
   void Supersede();
@@ -48,9 +50,10 @@ private:
   void Run(const RequestHandler& handler, const Request& request);
   void FrameBody();
   void EndBody();
-  bool Transmit();
-  void TransmitInPieces(std::string bytes);
-  void SendPiece(std::string piece);
+  bool Transmit(bool last = false);
+  void WaitForTurn();
+  void TransmitInPieces(std::string bytes, bool last = false);
+  void SendPiece(std::string piece, bool last = false);
   void KeepPace(std::size_t bytes);
   void ApplyTrouble();
 
@@ -61,15 +64,18 @@ private:
 
   std::string m_body;    // Gathered, not yet framed.
   std::string m_framed;  // Ready for the wire.
+  std::string m_lead;    // What an earlier response left to go before this one's first piece.
+  std::string m_held;    // The last piece, for the next response.
   std::uint64_t m_sentCount = 0;
   std::uint64_t m_pacedCount = 0;
   LONGLONG m_paceStart = 0;  // In performance counter ticks.
   bool m_chunked = false;
+  bool m_hadTurn = false;
   bool m_troublePending;
   bool m_stopped = false;
 
-  std::promise<void> m_promise;
-  const std::shared_future<void> m_done = m_promise.get_future();
+  std::promise<std::string> m_promise;
+  const std::shared_future<std::string> m_done = m_promise.get_future();
   std::atomic<bool> m_finished = false;
   std::thread m_thread;
 };

@@ -38,6 +38,10 @@ struct Trouble {
   std::optional<int> status = {};  // Answered in place of the handler, which never sees the request.
   // Sees the response first, as it goes on the wire, and may change it. A streamed one comes in parts.
   std::function<void(std::string& bytes)> alter = {};
+  // What is left to send when the handler returns (all of a response sent whole, or the end of a streamed
+  // one) waits for the next response, and leaves in one transfer with its first piece. Without a next request
+  // it never leaves and unplugging forgets it; a next request left unanswered passes it on.
+  bool joinsNext = false;
 
   static Trouble Late(DWORD milliseconds, std::uint64_t after = 0) {
     return {.after = after, .delay = milliseconds};

@@ -115,12 +115,13 @@ TEST(Channel, StrikesOnlyTheChosenRequests) {
   channel.Strike({.targetPrefix = "/slow"}, Trouble::Late(1, 3));
   channel.Strike({.method = "PUT"}, Trouble::Silent());
   channel.Strike({.targetPrefix = "/junk"}, Trouble::Garbage(1));
+  channel.Strike({.targetPrefix = "/joined"}, {.pieceSize = 4, .joinsNext = true});
   CHost host(channel);
-  for (const char* target : {"/cut", "/cut", "/cut", "/silent", "/pieces", "/slow", "/junk"}) {
+  for (const char* target : {"/cut", "/cut", "/cut", "/silent", "/pieces", "/slow", "/joined", "/junk"}) {
     host.Get(target);
   }
 
-  for (const char* piece : {"/cut", "/c", "/cut", "/pie", "ces", "/sl", "ow", "/"}) {
+  for (const char* piece : {"/cut", "/c", "/cut", "/pie", "ces", "/sl", "ow", "/joi", "ned/"}) {
     EXPECT_EQ(host.Read(), piece);
   }
   EXPECT_EQ(host.Read().find("junk"), std::string::npos);
