@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <atomic>
 #include <charconv>
 #include <functional>
@@ -9,6 +11,7 @@
 #include "sim/system/fastclock.h"
 #include "tests/iostack/helpers.h"
 #include "tests/iostack/scriptedconnection.h"
+#include "tests/support/logcapture.h"
 
 namespace RkIOStack {
 namespace {
@@ -42,6 +45,17 @@ protected:
       }
     });
     ringAlmostFull.Wait();
+  }
+
+  // Asks for the job's end through another client on the same connection, while the page is being read.
+  RefPtr<IHTTPClient> CancelJob() {
+    auto client = CreateHTTPClient(connection.get());
+    CHTTPNavigateParams cancel;
+    cancel.SetURI(L"/job");
+    cancel.SetHTTPRequestMethod(HTTPRequestMethod::Put);
+    cancel.SetFlags(kNavigateNoDrain);
+    EXPECT_EQ(client->Navigate(&cancel, nullptr), S_OK);
+    return client;
   }
 
   // Reads until the result is no longer S_OK, and gives that.
@@ -149,14 +163,26 @@ TEST_F(BufferedTransaction, DiscardsTheRestWhileAnotherClientCancelsTheJob) {
   EXPECT_EQ(transaction->ReadData(nullptr, 100, &count), S_OK);
   EXPECT_EQ(count, 0u);
 
-  const auto client = CreateHTTPClient(connection.get());
-  CHTTPNavigateParams cancel;
-  cancel.SetURI(L"/job");
-  cancel.SetHTTPRequestMethod(HTTPRequestMethod::Put);
-  cancel.SetFlags(kNavigateNoDrain);
-  EXPECT_EQ(client->Navigate(&cancel, nullptr), S_OK);
-  EXPECT_EQ(client->GetStatusCode(), 202u);
+  EXPECT_EQ(CancelJob()->GetStatusCode(), 202u);
   EXPECT_EQ(transaction->CancelTransaction(), S_OK);
+}
+
+// Some devices leave out the line end after a chunked body's last chunk, and send the next answer in the
+// transfer that ends the page.
+TEST_F(BufferedTransaction, LeavesTheCancelsAnswerThatFollowsThePageInOneTransferToTheCanceller) {
+  const Support::CLogCapture log(RkLogging::LogFlag::kError);
+  const auto withoutLastLineEnd = [](std::string& bytes) {
+    if (bytes == "0\r\n\r\n") bytes = "0\r\n";
+  };
+  channel.Strike({.method = "GET"}, {.alter = withoutLastLineEnd, .joinsNext = true});
+  StartEndlessPage();
+  transaction->DiscardRemainder();
+
+  const auto client = CancelJob();
+  EXPECT_THAT(std::string(client->GetHeader()), testing::StartsWith("HTTP/1.1 202 Other\r\n"));
+  EXPECT_EQ(client->GetStatusCode(), 202u);
+  EXPECT_TRUE(transaction->WaitUntilComplete(60000));
+  EXPECT_THAT(log.Text(), testing::Not(testing::HasSubstr("(##)")));
 }
 
 TEST_F(BufferedTransaction, KeepsThePageWhenItsOwnerAsksTheDeviceSomethingHalfWayThrough) {
