@@ -24,15 +24,6 @@ struct Row {
 
 using Table = std::vector<Row>;
 
-// The processor time of all threads of this process.
-double CpuSeconds();
-
-// The processor time that one run of the work takes.
-template <class Work>
-double CpuMilliseconds(Work work) {
-  return 1000 * BestSeconds(CpuSeconds, work);
-}
-
 double WallMilliseconds();
 
 // The lowest figure that each of the two gives. They take turns, so that both meet the same machine.

@@ -34,9 +34,10 @@ Row MeasurePage(const PageLimit& kind) {
 
   PageOptions options;
   if (kind.sse2) options.path = VectorPath::Sse2;
-  const double measured = CpuMilliseconds([&] {
+  const double measured = BestRunMilliseconds(WallMilliseconds, [&] {
     size_t bytes = 0;
-    const auto result = Pump(*MakePipe(options), stream, options, [&](auto piece) { bytes += piece.size(); });
+    const auto result =
+        Pump(*MakePipe(options), stream, options, [&](auto piece) { bytes += piece.size(); }).result;
     if (result != RkImagePipeline::IP_DONE || bytes != pageBytes) {
       throw std::runtime_error("the " + name + " page did not decode");
     }

@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -10,15 +9,6 @@
 #include "tests/support/childprocess.h"
 
 namespace Bench {
-
-double CpuSeconds() {
-  const auto seconds = [](FILETIME time) {
-    return (uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime) / 1e7;
-  };
-  FILETIME created, exited, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-  return seconds(kernel) + seconds(user);
-}
 
 double WallMilliseconds() {
   LARGE_INTEGER count, frequency;

@@ -5,21 +5,20 @@
 
 namespace Bench {
 
-// The time that one run of the work takes, in the seconds of the given clock. Windows counts processor time
-// in coarse ticks, so each sample repeats the work; other programs only ever add time, so the best sample
-// holds.
+// How long one run of the work takes, in the milliseconds of the given wall clock: the best of many runs,
+// each timed on its own. Under Wine processor time comes in ticks of 10 ms, too coarse for a decode of 50 to
+// 90 ms. Other programs only ever add time, so the best run holds. The benchmark and its yardstick both time
+// decoding so, each by its own clock.
 template <class Clock, class Work>
-double BestSeconds(Clock now, Work work) {
-  constexpr int kSamples = 7;
-  constexpr double kSampleSeconds = 0.4;
+double BestRunMilliseconds(Clock now, Work work) {
+  // A virtual machine has slow spells of a few seconds even when it is quiet; enough runs outlast them.
+  constexpr int kRuns = 100;
 
   double best = std::numeric_limits<double>::infinity();
-  for (int sample = 0; sample < kSamples; ++sample) {
+  for (int run = 0; run < kRuns; ++run) {
     const double start = now();
-    double elapsed = 0;
-    int runs = 0;
-    for (; elapsed < kSampleSeconds; elapsed = now() - start, ++runs) work();
-    best = std::min(best, elapsed / runs);
+    work();
+    best = std::min(best, now() - start);
   }
   return best;
 }

@@ -8,8 +8,8 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <span>
 #include <string>
@@ -93,14 +93,18 @@ size_t DecodePage(const std::vector<uint8_t>& stream) {
   return bytes;
 }
 
+double SteadyMilliseconds() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 bool Measure(const std::string& name, const std::vector<uint8_t>& stream) {
   size_t bytes = 0;
-  const double seconds = BestSeconds([] { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; },
-                                     [&] { bytes = DecodePage(stream); });
+  const double milliseconds = BestRunMilliseconds(SteadyMilliseconds, [&] { bytes = DecodePage(stream); });
 
   std::ofstream page(name + ".jpg", std::ios::binary), figures(name + ".txt");
   page.write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
-  figures << bytes << ' ' << 1000 * seconds << '\n';
+  figures << bytes << ' ' << milliseconds << '\n';
   return page.flush() && figures.flush();
 }
 
