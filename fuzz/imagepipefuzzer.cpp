@@ -3,8 +3,8 @@
 #include "tests/imagepipe/pagedecoder.h"
 
 // An input is a JPEG stream and then two bytes that say how to drive the pipe. Besides faults in memory and
-// arithmetic, the target looks for a page that depends on how the calls are cut, on the vector path or on the
-// look-up of runs, or that disagrees with its traits.
+// arithmetic, the target looks for a page whose rows, height or the input it takes depend on how the calls
+// are cut, on the vector path or on the look-up of runs, or that disagrees with its traits.
 
 using namespace RkImagePipeline;
 using namespace RkImagePipeline::Testing;
@@ -41,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.path = WidestVectorPath();
   const Page cut = DecodePage(stream, options);
   Require(cut.result == whole.result && cut.rows == whole.rows);
+  if (whole.result != IP_DONE) return 0;
 
-  if (whole.result == IP_DONE && !options.rawOutput) {
+  Require(cut.consumed == whole.consumed && cut.traits.lNumRows == whole.traits.lNumRows);
+  if (!options.rawOutput) {
     const size_t rowSize = static_cast<size_t>(whole.traits.lRowPixels) * whole.traits.iPixelComponents;
     Require(whole.rows.size() == rowSize * whole.traits.lNumRows);
   }

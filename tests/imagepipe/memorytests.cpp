@@ -39,7 +39,7 @@ std::pair<IpResult, Allocations> DecodeCounting(int height, size_t failing = SIZ
   const auto pipe = MakePipe(options);
 
   g_allocations = {.failing = failing};
-  const IpResult result = Pump(*pipe, stream, options, [](auto) {});
+  const IpResult result = Pump(*pipe, stream, options, [](auto) {}).result;
   return {result, std::exchange(g_allocations, {})};
 }
 

@@ -29,6 +29,7 @@ struct PageOptions {
 
 struct Page {
   IpResult result = 0;
+  size_t consumed = 0;  // The bytes of the stream that the pipe took.
   IMAGE_TRAITS traits;
   Bytes rows;
 };
@@ -49,28 +50,36 @@ inline std::unique_ptr<CImagePipe> MakePipe(const PageOptions& options) {
   return pipe;
 }
 
-// Hands the sink each piece of output, and returns the result that ended the page.
+struct Pumped {
+  IpResult result;  // The one that ended the page.
+  size_t consumed;
+};
+
+// Hands the sink each piece of output.
 template <class Sink>
-IpResult Pump(CImagePipe& pipe, std::span<const uint8_t> stream, const PageOptions& options, Sink sink) {
+Pumped Pump(CImagePipe& pipe, std::span<const uint8_t> stream, const PageOptions& options, Sink sink) {
   Bytes output(options.outputPiece);
-  IpResult result = 0;
-  while (!(result & (IP_DONE | IP_FAILED))) {
+  Pumped pumped = {0, 0};
+  while (!(pumped.result & (IP_DONE | IP_FAILED))) {
     const auto size = static_cast<uint32_t>(std::min<size_t>(stream.size(), options.inputPiece));
     uint32_t used = 0, nextPosition = 0, written = 0, position = 0;
-    result = pipe.ipConvert(size, size ? stream.data() : nullptr, &used, &nextPosition, options.outputPiece,
-                            output.data(), &written, &position);
+    pumped.result = pipe.ipConvert(size, size ? stream.data() : nullptr, &used, &nextPosition,
+                                   options.outputPiece, output.data(), &written, &position);
     stream = stream.subspan(used);
+    pumped.consumed += used;
     sink(std::span<const uint8_t>(output).first(written));
   }
-  return result;
+  return pumped;
 }
 
 inline Page DecodePage(std::span<const uint8_t> stream, const PageOptions& options = {}) {
   const auto pipe = MakePipe(options);
   Page page;
-  page.result = Pump(*pipe, stream, options, [&](std::span<const uint8_t> piece) {
+  const auto [result, consumed] = Pump(*pipe, stream, options, [&](std::span<const uint8_t> piece) {
     page.rows.insert(page.rows.end(), piece.begin(), piece.end());
   });
+  page.result = result;
+  page.consumed = consumed;
   pipe->ipGetImageTraits(page.traits);
   return page;
 }
