@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -313,10 +314,13 @@ HRESULT ReadBody(Destination destination, Support::CScriptedConnection& device, 
   const HRESULT result = client->Navigate(&params, nullptr);
   body = bytes.substr(own.size(), buffer.bytes - own.size());
   EXPECT_TRUE(bytes.starts_with(own) && bytes.ends_with(spare));
+  const auto less = std::less<const char*>();
+  const char* const end = bytes.data() + bytes.size();
   for (const auto& read : device.reads) {
-    const auto less = std::less<const char*>();
-    EXPECT_FALSE(!less(read.destination, bytes.data()) && less(read.destination, bytes.data() + own.size()))
+    if (less(read.destination, bytes.data()) || !less(read.destination, end)) continue;
+    EXPECT_FALSE(less(read.destination, bytes.data() + own.size()))
         << "A read went into the caller's own bytes";
+    EXPECT_LE(read.size, size_t(end - read.destination)) << "A read went past the end of the caller's buffer";
   }
   return result;
 }
@@ -337,6 +341,7 @@ TEST(Response, AsksForNoByteBeyondAChunkedBodyWhereverItsTransfersEnd) {
       {kChunked, CFramedBody().Chunk("2").Last()},
       {kChunked, CFramedBody().Chunk("aB").Chunk("FF", ";name=value").Chunk("0c").Last(";x=y")},
       {trailed, CFramedBody().Chunk("3").Last().Trailer("A: 1").Trailer("B: 2")},
+      {kChunked, CFramedBody().Chunk("ff5").Chunk("ff6").Chunk("ff7").Last()},
       {kChunked, CFramedBody().Chunk("ffd").Chunk("1000").Chunk("1003").Last()},
       {kChunked, CFramedBody().Chunk("2").Chunk("1000", longLine(4094)).Last()},
       {kChunked, CFramedBody().Chunk("2").Chunk("1000", longLine(4095)).Last()},
@@ -371,6 +376,26 @@ TEST(Response, AsksForNoByteBeyondAChunkedBodyWhereverItsTransfersEnd) {
       }
     }
   }
+}
+
+// A chunk's data is read from the device, and logged, only where it did not all come with the lines before
+// it.
+TEST(Response, LogsTheReadOfWhatAChunkHadNotBroughtWithItsSizeLine) {
+  const Support::CLogCapture log(RkLogging::LogFlag::kInfo);
+  const std::string start = "5\r\nhello\r\n8\r\nabc";
+  Support::CScriptedConnection device;
+  EndTransfersAt(device, kChunked + start + "defgh\r\n0\r\n\r\n", {kChunked.size() + start.size()});
+  std::string body;
+  EXPECT_EQ(ReadBody(Destination::OwnBuffer, device, body, 13), S_OK);
+  EXPECT_EQ(body, "helloabcdefgh");
+
+  std::istringstream lines(log.Text());
+  std::vector<std::string> reads;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("ReadContentNumBytes") != line.npos) reads.push_back(line.substr(line.find("Read")));
+  }
+  EXPECT_THAT(reads,
+              ElementsAre("ReadContentChunked: ReadContentNumBytes requested 5 bytes, read 5 bytes\r"));
 }
 
 TEST(Response, FillsTheCallersBufferAndFailsOnlyWhenThereIsMore) {

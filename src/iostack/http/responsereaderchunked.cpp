@@ -10,8 +10,8 @@
 RK_LOG_MODULE(HTTPClientLib);
 
 // The answer to a cancel follows the page in the same stream and is read by another client, so no read here
-// asks for a byte that might lie beyond this response. Some devices leave out the line end that ends the
-// body, so no read counts on it: it is left to the drain before the next request.
+// asks for a byte that what has been read of this response does not promise. Some devices leave out the line
+// end that ends the body, so no read counts on it: it is left to the drain before the next request.
 
 namespace RkIOStack {
 namespace {
@@ -141,10 +141,13 @@ HRESULT CResponseReader::ReadLineEndWithData(ULONG& received) {
 
 HRESULT CResponseReader::ReadChunkData(ULONG size, ULONG received) {
   RK_TRACE(trace);
+  const ULONG buffered = ULONG(std::min<size_t>(Buffered().size(), size - received));
   uint64_t total = 0;
   const HRESULT result = ReadContentNumBytes(size - received, total, kBytesAfterChunkData);
-  trace.Detail(1, L"ReadContentChunked: ReadContentNumBytes requested %ld bytes, read %ld bytes", size,
-               ULONG(received + total));
+  if (received + buffered < size) {
+    trace.Detail(1, L"ReadContentChunked: ReadContentNumBytes requested %ld bytes, read %ld bytes",
+                 size - received - buffered, ULONG(total - std::min<uint64_t>(total, buffered)));
+  }
   RK_RETURN_IF_FAILED(trace, result);
 
   while (Buffered().size() < kLineEnd.size()) {
