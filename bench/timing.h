@@ -11,7 +11,8 @@ namespace Bench {
 // decoding so, each by its own clock.
 template <class Clock, class Work>
 double BestRunMilliseconds(Clock now, Work work) {
-  // A virtual machine has slow spells of a few seconds even when it is quiet; enough runs outlast them.
+  // A virtual machine has slow spells even when it is quiet. The best of many runs outlasts the short ones; a
+  // spell that lasts longer than all of them still counts against the side that meets it.
   constexpr int kRuns = 100;
 
   double best = std::numeric_limits<double>::infinity();

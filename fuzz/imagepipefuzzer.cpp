@@ -3,8 +3,9 @@
 #include "tests/imagepipe/pagedecoder.h"
 
 // An input is a JPEG stream and then two bytes that say how to drive the pipe. Besides faults in memory and
-// arithmetic, the target looks for a page whose rows, height or the input it takes depend on how the calls
-// are cut, on the vector path or on the look-up of runs, or that disagrees with its traits.
+// arithmetic, the target looks for a page whose rows depend on how the calls are cut, on the vector path or
+// on the look-up of runs, for a finished page whose height or the input it takes do, and for one that
+// disagrees with its traits. A failed page may stop at a place that depends on the cuts.
 
 using namespace RkImagePipeline;
 using namespace RkImagePipeline::Testing;
