@@ -9,8 +9,10 @@ namespace Support {
 
 inline constexpr wchar_t kLoggingKey[] = L"Software\\Wz\\Rk\\Logging";
 
-// Switches the framework log on, as a user would, and reads it back. A manager looks at its settings at its
-// first line and then only now and again, so this must exist before the code under test runs.
+// Switches the framework log on, as a user would, and reads it back; at its end it switches the log off
+// again. A manager reads its settings at its first line and then once a poll period has passed, so the
+// capture lets that period pass for the driver's managers each time it changes the settings. It must exist
+// before the code under test runs, and another capture must not overlap it.
 class CLogCapture {
 public:
   static constexpr DWORD kAllMessages = RkLogging::LogFlag::kInfo | RkLogging::LogFlag::kException |
@@ -18,6 +20,8 @@ public:
                                         RkLogging::LogFlag::kState | RkLogging::LogFlag::kDebug;
 
   explicit CLogCapture(DWORD categories = kAllMessages, DWORD options = 0);
+  CLogCapture(const CLogCapture&) = delete;
+  ~CLogCapture();
 
   const CTempFolder& Folder() const { return m_folder; }
   std::wstring Path() const { return m_folder / L"scan.log"; }
