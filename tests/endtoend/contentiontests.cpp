@@ -30,6 +30,8 @@ protected:
   TwoProcesses() : EndToEnd({}, Clock::Real) {}
 
   void SetUp() override {
+    m_halfWay.Reset();
+    m_goOn.Reset();
     ASSERT_EQ(host.Open(), kSuccess);
     ASSERT_EQ(host.Call(&IScanner::UnlockScanner), kSuccess);
     device.scanner.AtLine(1, 400, [this] {
@@ -48,6 +50,8 @@ protected:
   Outcome Lock(DWORD timeoutMs) const { return host.Call(&IScanner::LockScanner, C_LOCK_PROCESS, timeoutMs); }
 
   static constexpr Outcome kLockedOut = {E_FAIL, CERR_SCANNER_LOCK_FAILED};
+  // They outlive the scanner's thread, which may still be leaving the action at line 400 as the fixture goes.
+  // Each test starts them afresh.
   static inline const RkUtils::CEvent m_halfWay{RkUtils::EventReset::Manual};
   static inline const RkUtils::CEvent m_goOn{RkUtils::EventReset::Manual};
   std::optional<CChildProcess> m_other;
