@@ -5,6 +5,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <string>
 
 #include "iostack/bufferedhttptransaction.h"
 #include "iostack/httpnavigateparams.h"
@@ -167,14 +168,29 @@ TEST_F(BufferedTransaction, DiscardsTheRestWhileAnotherClientCancelsTheJob) {
   EXPECT_EQ(transaction->CancelTransaction(), S_OK);
 }
 
-// Some devices leave out the line end after a chunked body's last chunk, and send the next answer in the
-// transfer that ends the page.
-TEST_F(BufferedTransaction, LeavesTheCancelsAnswerThatFollowsThePageInOneTransferToTheCanceller) {
+// How the page that a cancel ends comes to its end: with or without the line end after its last chunk, which
+// its reader leaves unread, and in a transfer of its own or in one with the cancel's answer.
+struct PageEnd {
+  bool lastLineEnd;
+  bool joinsNext;
+};
+
+class CancelledPage : public BufferedTransaction, public testing::WithParamInterface<PageEnd> {};
+
+INSTANTIATE_TEST_SUITE_P(Ending, CancelledPage,
+                         testing::Values(PageEnd{false, false}, PageEnd{false, true}, PageEnd{true, false},
+                                         PageEnd{true, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.lastLineEnd ? "With" : "Without") + "LastLineEnd" +
+                                  (info.param.joinsNext ? "JoinedToTheAnswer" : "Apart");
+                         });
+
+TEST_P(CancelledPage, GivesTheCancellerItsAnswerWithNothingOfThePage) {
   const Support::CLogCapture log(RkLogging::LogFlag::kError);
-  const auto withoutLastLineEnd = [](std::string& bytes) {
-    if (bytes == "0\r\n\r\n") bytes = "0\r\n";
+  const auto end = [sent = GetParam().lastLineEnd](std::string& bytes) {
+    if (!sent && bytes == "0\r\n\r\n") bytes = "0\r\n";
   };
-  channel.Strike({.method = "GET"}, {.alter = withoutLastLineEnd, .joinsNext = true});
+  channel.Strike({.method = "GET"}, {.alter = end, .joinsNext = GetParam().joinsNext});
   StartEndlessPage();
   transaction->DiscardRemainder();
 

@@ -71,6 +71,7 @@ TEST(Response, IsTheSameHoweverTheDeviceCutsIt) {
       {WithLength("0") + "hello", 200, ""},
       {WithLength("5000") + Support::Pattern(5000), 200, Support::Pattern(5000)},
       {"\r\n" + WithLength("2") + "hi", 200, "hi"},
+      {"\r\n\r\n" + WithLength("2") + "hi", 200, "hi"},
       {"HTTP/1.1 200\r\nContent-Length: 2\r\n\r\nhi!", 200, "hi"},
       {"HTTP/1.1 100 Continue\r\nContent-Length: 9\r\n\r\nHTTP/1.1 204 No Content\r\n\r\n", 204, ""},
       {"HTTP/1.1 100 Continue\r\n\r\n" + kChunked + "2\r\nhi\r\n0\r\n\r\n", 200, "hi"},
@@ -91,6 +92,7 @@ TEST(Response, IsTheSameHoweverTheDeviceCutsIt) {
     ForEveryCut(test.answer, [&](Exchange& exchange) {
       ASSERT_EQ(exchange.Run(), S_OK);
       EXPECT_EQ(exchange.client->GetStatusCode(), test.status);
+      EXPECT_THAT(std::string(exchange.client->GetHeader()), testing::StartsWith("HTTP/1.1 "));
       EXPECT_EQ(exchange.client->GetContent(), test.content);
       EXPECT_TRUE(test.content.empty() || exchange.client->GetContentLength() == test.content.size());
     });
@@ -151,6 +153,7 @@ TEST(Response, FailsWhenItNeverEnds) {
     HRESULT result;
   } cases[] = {
       {"", "HTTP/1.1 100 Continue\r\n\r\n", Error_IO_Read_Fail},
+      {"", "\r\n", Error_IO_Read_Fail},
       {kOk + "\r\n", filler, Error_BufferFull},
       {WithLength("99999999999"), filler, Error_BufferFull},
       {kChunked, "8000\r\n" + filler + "\r\n", Error_BufferFull},
@@ -178,7 +181,7 @@ TEST(Response, KeepsItsHeadersAndTrailers) {
 }
 
 // However the body is cut into reads, once the header has come in a read of its own. The line end that ends
-// the body may never come, so it is left to the drain before the next request.
+// the body may never come, so it is left unread, for the reader of the next answer to drop.
 TEST(Response, LeavesWhatFollowsAChunkedBodyToTheNextReader) {
   const std::string next = WithLength("0");
   const std::string withTrailer = kOk + "Transfer-Encoding: chunked\r\nTrailer: A\r\n\r\n";

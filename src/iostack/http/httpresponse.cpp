@@ -42,7 +42,7 @@ HRESULT CHTTPResponse::ParseResponseHeader(std::string_view header) {
   return S_OK;
 }
 
-// What stands before the status is not examined: it may begin with the end of an earlier chunked body.
+// The protocol version before the status is not examined.
 HRESULT CHTTPResponse::ParseStatusFromHeader(std::string_view& header) {
   RK_TRACE(trace);
   constexpr auto kFunction = L"RkIOStack::CHTTPClient::ParseStatusFromHeader";

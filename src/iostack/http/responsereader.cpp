@@ -70,14 +70,23 @@ HRESULT CResponseReader::ReadFinalHeader() {
   return trace.Fail(Error_IO_Read_Fail, L"The device sends nothing but interim responses");
 }
 
+// Line ends before the status line are dropped, as HTTP/1.1 has a reader do: a device that sends the one
+// after a chunked body puts it before the next answer, as the body's reader does not wait for it. They keep
+// their room until the header is complete, so that a device that sends nothing else fills the buffer as
+// before.
 HRESULT CResponseReader::ReadHeader(std::string_view& header) {
   RK_TRACE(trace);
+  constexpr std::string_view kHeaderEnd = "\r\n\r\n";
   RkUtils::CProgressSteps steps(&m_steps, 1);
   steps.Suspend(true);
 
   for (;;) {
-    if (const auto complete = TakeThrough("\r\n\r\n")) {
-      header = *complete;
+    const std::string_view held = Buffered();
+    size_t start = 0;
+    while (held.substr(start).starts_with(kLineEnd)) start += kLineEnd.size();
+    if (const size_t end = held.find(kHeaderEnd, start); end != held.npos) {
+      Take(start);
+      header = Take(end + kHeaderEnd.size() - start);
       return S_OK;
     }
     // With no room left, the next read could ask for nothing and only time out, so it is not made.

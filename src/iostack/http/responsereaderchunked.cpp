@@ -11,7 +11,8 @@ RK_LOG_MODULE(HTTPClientLib);
 
 // The answer to a cancel follows the page in the same stream and is read by another client, so no read here
 // asks for a byte that what has been read of this response does not promise. Some devices leave out the line
-// end that ends the body, so no read counts on it: it is left to the drain before the next request.
+// end that ends the body, so no read counts on it: it is left unread, and the reader of the next answer drops
+// it.
 
 namespace RkIOStack {
 namespace {
