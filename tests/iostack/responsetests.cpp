@@ -332,7 +332,9 @@ HRESULT ReadBody(Destination destination, Support::CScriptedConnection& device, 
 // which asks for what its buffer can take, may ask for more than is left of the response, whether or not the
 // device sends the line end that ends the body.
 TEST(Response, AsksForNoByteBeyondAChunkedBodyWhereverItsTransfersEnd) {
-  const std::string trailed = kOk + "Transfer-Encoding: chunked\r\nTrailer: A,B\r\n\r\n";
+  const auto trailed = [](std::string_view names) {
+    return kOk + "Transfer-Encoding: chunked\r\nTrailer: " + std::string(names) + "\r\n\r\n";
+  };
   // Size lines of 4094 to 4096 bytes, their line ends included, for a chunk of 4 KB.
   const auto longLine = [](size_t length) { return ";" + std::string(length - 7, 'x'); };
   const auto hex = [](size_t value) {
@@ -343,7 +345,9 @@ TEST(Response, AsksForNoByteBeyondAChunkedBodyWhereverItsTransfersEnd) {
   const std::pair<std::string, CFramedBody> cases[] = {
       {kChunked, CFramedBody().Chunk("2").Last()},
       {kChunked, CFramedBody().Chunk("aB").Chunk("FF", ";name=value").Chunk("0c").Last(";x=y")},
-      {trailed, CFramedBody().Chunk("3").Last().Trailer("A: 1").Trailer("B: 2")},
+      {trailed("A,B"), CFramedBody().Chunk("3").Last().Trailer("A: 1").Trailer("B: 2")},
+      {trailed("A, B"), CFramedBody().Chunk("3").Last().Trailer("A: 1").Trailer("B: 2")},
+      {trailed("\tA ,, B "), CFramedBody().Chunk("3").Last().Trailer("B: 2").Trailer("A: 1")},
       {kChunked, CFramedBody().Chunk("ff5").Chunk("ff6").Chunk("ff7").Last()},
       {kChunked, CFramedBody().Chunk("ffd").Chunk("1000").Chunk("1003").Last()},
       {kChunked, CFramedBody().Chunk("2").Chunk("1000", longLine(4094)).Last()},

@@ -54,11 +54,17 @@ size_t EndOfLine(std::string_view start, std::string_view more) {
   return found == more.npos ? found : found + kLineEnd.size();
 }
 
+// A list of field names, which may have blanks around them; an empty one names nothing.
 std::vector<std::wstring> SplitAtCommas(std::wstring_view list) {
+  constexpr std::wstring_view kBlanks = L" \t";
   std::vector<std::wstring> names;
   while (!list.empty()) {
-    const auto& name = names.emplace_back(list.substr(0, list.find(L',')));
-    list.remove_prefix(std::min(name.size() + 1, list.size()));
+    const size_t comma = std::min(list.find(L','), list.size());
+    const auto item = list.substr(0, comma);
+    list.remove_prefix(std::min(comma + 1, list.size()));
+    if (const size_t first = item.find_first_not_of(kBlanks); first != item.npos) {
+      names.emplace_back(item.substr(first, item.find_last_not_of(kBlanks) + 1 - first));
+    }
   }
   return names;
 }
