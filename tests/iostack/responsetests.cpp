@@ -280,7 +280,9 @@ void EndTransfersAt(Support::CScriptedConnection& device, std::string answer, st
   };
 }
 
-enum class Destination { OwnBuffer, CallersBuffer, AfterTheCallersOwnBytes, Ring };
+// The record of the caller that alternates is pointed by its content callback, after each piece of body, at
+// the other of two buffers, each starting with bytes of the caller's own.
+enum class Destination { OwnBuffer, CallersBuffer, AfterTheCallersOwnBytes, Alternating, Ring };
 
 // Reads one response into the destination, and gives its body.
 HRESULT ReadBody(Destination destination, Support::CScriptedConnection& device, std::string& body,
@@ -308,22 +310,47 @@ HRESULT ReadBody(Destination destination, Support::CScriptedConnection& device, 
     return result;
   }
 
+  struct Record {
+    ContentBuffer content;
+    std::vector<std::string> buffers;
+    size_t own;
+    std::string taken;  // By the callback of the one that alternates.
+  };
   // Bytes of the caller's own before the body, or room to spare after it.
-  const std::string own = destination == Destination::AfterTheCallersOwnBytes ? "mine" : "";
+  const std::string own = destination == Destination::CallersBuffer ? "" : "mine";
   const std::string spare = own.empty() ? std::string(16, '.') : "";
-  std::string bytes = own + std::string(expectedSize, '\0') + spare;
-  ContentBuffer buffer = {reinterpret_cast<BYTE*>(bytes.data()), ULONG(bytes.size()), ULONG(own.size())};
-  params.SetContentBuffer(&buffer);
+  const size_t count = destination == Destination::Alternating ? 2 : 1;
+  Record record = {{}, std::vector(count, own + std::string(expectedSize, '\0') + spare), own.size(), {}};
+  record.content = {reinterpret_cast<BYTE*>(record.buffers[0].data()), ULONG(record.buffers[0].size()),
+                    ULONG(own.size())};
+  params.SetContentBuffer(&record.content);
+  if (destination == Destination::Alternating) {
+    params.SetReadContentParam(&record);
+    params.SetReadContentCallback([](ContentBuffer* content, void* param) {
+      auto& record = *static_cast<Record*>(param);
+      record.taken.append(reinterpret_cast<const char*>(content->pBuffer) + record.own,
+                          content->bytes - record.own);
+      auto& other = record.buffers[content->pBuffer == reinterpret_cast<BYTE*>(record.buffers[0].data())];
+      *content = {reinterpret_cast<BYTE*>(other.data()), ULONG(other.size()), ULONG(record.own)};
+      return true;
+    });
+  }
   const HRESULT result = client->Navigate(&params, nullptr);
-  body = bytes.substr(own.size(), buffer.bytes - own.size());
-  EXPECT_TRUE(bytes.starts_with(own) && bytes.ends_with(spare));
+  body = record.taken;
+  body.append(reinterpret_cast<const char*>(record.content.pBuffer) + own.size(),
+              record.content.bytes - own.size());
+
   const auto less = std::less<const char*>();
-  const char* const end = bytes.data() + bytes.size();
-  for (const auto& read : device.reads) {
-    if (less(read.destination, bytes.data()) || !less(read.destination, end)) continue;
-    EXPECT_FALSE(less(read.destination, bytes.data() + own.size()))
-        << "A read went into the caller's own bytes";
-    EXPECT_LE(read.size, size_t(end - read.destination)) << "A read went past the end of the caller's buffer";
+  for (const auto& bytes : record.buffers) {
+    EXPECT_TRUE(bytes.starts_with(own) && bytes.ends_with(spare));
+    const char* const end = bytes.data() + bytes.size();
+    for (const auto& read : device.reads) {
+      if (less(read.destination, bytes.data()) || !less(read.destination, end)) continue;
+      EXPECT_FALSE(less(read.destination, bytes.data() + own.size()))
+          << "A read went into the caller's own bytes";
+      EXPECT_LE(read.size, size_t(end - read.destination))
+          << "A read went past the end of the caller's buffer";
+    }
   }
   return result;
 }
@@ -359,8 +386,9 @@ TEST(Response, AsksForNoByteBeyondAChunkedBodyWhereverItsTransfersEnd) {
     for (const std::string lastLineEnd : {"", "\r\n"}) {
       const std::string answer = header + framing.bytes + lastLineEnd;
       for (const auto& ends : TransferEnds(header.size(), framing.marks, framing.bytes.size())) {
-        for (const auto destination : {Destination::OwnBuffer, Destination::CallersBuffer,
-                                       Destination::AfterTheCallersOwnBytes, Destination::Ring}) {
+        for (const auto destination :
+             {Destination::OwnBuffer, Destination::CallersBuffer, Destination::AfterTheCallersOwnBytes,
+              Destination::Alternating, Destination::Ring}) {
           SCOPED_TRACE(testing::Message()
                        << framing.bytes.substr(0, 40) << (lastLineEnd.empty() ? " without" : " with")
                        << " its last line end, into destination " << int(destination)

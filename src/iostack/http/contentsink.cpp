@@ -42,9 +42,8 @@ HRESULT CContentSink::Reserve(uint64_t wanted, std::span<char>& room) {
 }
 
 std::span<char> CContentSink::Lead(std::span<char> room, size_t count) const {
-  // A caller's record may start with bytes of its own.
-  const uint64_t held =
-      m_buffer ? std::min<uint64_t>(m_buffer->bytes, m_total) : m_response.GetContent().size();
+  uint64_t held = m_response.GetContent().size();
+  if (m_buffer) held = RecordEnd() == m_storedEnd ? std::min<uint64_t>(m_buffer->bytes, m_stored) : 0;
   if (held < count) return {};
   return {room.data() - count, count};
 }
@@ -53,7 +52,9 @@ HRESULT CContentSink::Commit(std::span<char> room, ULONG count) {
   ContentBuffer piece = {reinterpret_cast<BYTE*>(room.data()), ULONG(room.size()), count};
   m_total += count;
   if (m_buffer) {
+    m_stored = RecordEnd() == m_storedEnd ? m_stored + count : count;
     m_buffer->bytes += count;
+    m_storedEnd = RecordEnd();
   } else {
     m_response.CommitContent(count);
   }

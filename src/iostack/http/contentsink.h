@@ -31,11 +31,17 @@ public:
   HRESULT CopyDataToContentBuffer(std::string_view bytes);
 
 private:
+  const BYTE* RecordEnd() const { return m_buffer->pBuffer + m_buffer->bytes; }
+
   ContentBuffer* const m_buffer;
   const ReadContentCallback m_callback;
   void* const m_callbackParam;
   CHTTPResponse& m_response;
   uint64_t m_total = 0;
+  // How many bytes this response last stored in the caller's record without a break, and where they end. A
+  // callback may point the record elsewhere, at bytes of the caller's own among them.
+  uint64_t m_stored = 0;
+  const BYTE* m_storedEnd = nullptr;
 };
 
 }  // namespace RkIOStack
