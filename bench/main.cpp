@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string_view>
 
 #include "bench/bench.h"
 #include "tests/support/childprocess.h"
@@ -18,6 +19,8 @@ double WallMilliseconds() {
 }
 
 namespace {
+
+constexpr std::string_view kDecodeRoundOption = "--decode-round";
 
 constexpr void (*kMeasurements[])(Table&) = {
     MeasureImagePipe,
@@ -54,6 +57,14 @@ void Print(const Table& table) {
 
 int main(int argc, char** argv) try {
   if (const auto exitCode = Support::RunChildRole(argc, argv)) return *exitCode;
+  if (argc == 2 && argv[1] == Bench::kDecodeRoundOption) {
+    Bench::DriverDecodeRound();
+    return EXIT_SUCCESS;
+  }
+  if (argc > 1) {
+    std::fprintf(stderr, "usage: bench [%s]\n", Bench::kDecodeRoundOption.data());
+    return EXIT_FAILURE;
+  }
 
   Bench::Table table;
   for (const auto measure : Bench::kMeasurements) measure(table);

@@ -1,6 +1,7 @@
-// Encodes the benchmark's pages with libjpeg-turbo and times its decoding of them. Leaves NAME.jpg, and
-// NAME.txt with the decoded bytes and the milliseconds, in the current folder. With --sse2 it keeps the
-// library to SSE2 and measures a colour and a grey page under names of their own.
+// The yardstick of the benchmark's decode rows, in the current folder. `encode` encodes the pages with
+// libjpeg-turbo and leaves each as NAME.jpg. `decode` is one round of the yardstick's turns, which
+// bench/timing.h describes; with --sse2 it keeps the library to SSE2 and decodes the colour and the grey page
+// under names of their own.
 
 // The library's header needs FILE declared before it.
 // clang-format off
@@ -10,11 +11,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "bench/timing.h"
@@ -34,8 +36,7 @@ constexpr PageKind kPages[] = {{"colour", Paper::White, JCS_YCbCr},
                                {"grey", Paper::White, JCS_GRAYSCALE},
                                {"tinted colour", Paper::Tinted, JCS_YCbCr},
                                {"tinted grey", Paper::Tinted, JCS_GRAYSCALE}};
-constexpr PageKind kSse2Pages[] = {{"colour on SSE2", Paper::White, JCS_YCbCr},
-                                   {"grey on SSE2", Paper::White, JCS_GRAYSCALE}};
+constexpr size_t kSse2Pages = 2;  // The first ones, on plain paper.
 
 // The library's default for colour is 4:2:0.
 std::vector<uint8_t> EncodePage(Paper paper, J_COLOR_SPACE colourSpace) {
@@ -98,36 +99,44 @@ double SteadyMilliseconds() {
       .count();
 }
 
-bool Measure(const std::string& name, const std::vector<uint8_t>& stream) {
-  size_t bytes = 0;
-  const double milliseconds = BestRunMilliseconds(SteadyMilliseconds, [&] { bytes = DecodePage(stream); });
+void Encode() {
+  for (const auto& [name, paper, colourSpace] : kPages) {
+    const std::vector<uint8_t> stream = EncodePage(paper, colourSpace);
+    std::ofstream page(std::string(name) + ".jpg", std::ios::binary);
+    if (!page.write(reinterpret_cast<const char*>(stream.data()),
+                    static_cast<std::streamsize>(stream.size()))) {
+      throw std::runtime_error("could not write the " + std::string(name) + " page");
+    }
+  }
+}
 
-  std::ofstream page(name + ".jpg", std::ios::binary), figures(name + ".txt");
-  page.write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
-  figures << bytes << ' ' << milliseconds << '\n';
-  return page.flush() && figures.flush();
+void Decode(bool sse2) {
+  // The library reads this once, on its first call, so these pages need a process of their own.
+  if (sse2 && setenv("JSIMD_FORCESSE2", "1", 1) != 0) throw std::runtime_error("could not keep to SSE2");
+  for (const PageKind& kind : std::span(kPages).first(sse2 ? kSse2Pages : std::size(kPages))) {
+    const std::vector<uint8_t> stream = ReadPage(kind.name);
+    DecodeRound(std::string(kind.name) + (sse2 ? " on SSE2" : ""), Side::Yardstick, SteadyMilliseconds,
+                [&] { return DecodePage(stream); });
+  }
 }
 
 }  // namespace
 }  // namespace Bench
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   using namespace Bench;
-  const bool sse2 = argc == 2 && std::string_view(argv[1]) == "--sse2";
-  if (argc > 1 && !sse2) {
-    std::fprintf(stderr, "usage: yardstick [--sse2]\n");
+  using Arguments = std::vector<std::string_view>;
+  const Arguments arguments(argv + 1, argv + argc);
+  if (arguments == Arguments{"encode"}) {
+    Encode();
+  } else if (arguments == Arguments{"decode"} || arguments == Arguments{"decode", "--sse2"}) {
+    Decode(arguments.size() == 2);
+  } else {
+    std::fprintf(stderr, "usage: yardstick encode | decode [--sse2]\n");
     return EXIT_FAILURE;
   }
-  // The library reads this once, on its first call, so these pages need a process of their own.
-  if (sse2 && setenv("JSIMD_FORCESSE2", "1", 1) != 0) return EXIT_FAILURE;
-
-  // Everything is encoded first, so that the two decoders are timed as close together as can be.
-  std::vector<std::pair<std::string, std::vector<uint8_t>>> pages;
-  for (const auto& [name, paper, colourSpace] : sse2 ? std::span<const PageKind>(kSse2Pages) : kPages) {
-    pages.emplace_back(name, EncodePage(paper, colourSpace));
-  }
-  for (const auto& [name, stream] : pages) {
-    if (!Measure(name, stream)) return EXIT_FAILURE;
-  }
   return EXIT_SUCCESS;
+} catch (const std::exception& error) {
+  std::fprintf(stderr, "yardstick: %s\n", error.what());
+  return EXIT_FAILURE;
 }
