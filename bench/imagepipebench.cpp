@@ -11,7 +11,8 @@ using RkImagePipeline::VectorPath;
 
 // Against libjpeg-turbo at its fastest settings. Grainy, tinted paper makes more coded data, and is held to
 // the same limits. So is the SSE2 path, which a processor without AVX2 takes, against libjpeg-turbo kept to
-// SSE2.
+// SSE2, except for colour: there the inverse DCT works on four 32-bit values a vector, so as to stay exact
+// on damaged data, and that brings it close to the library's time.
 struct PageLimit {
   const char* name;
   bool sse2;  // Otherwise on the widest path.
@@ -21,7 +22,7 @@ struct PageLimit {
 };
 constexpr PageLimit kPages[] = {{"colour", false, 1.1},        {"grey", false, 1.0},
                                 {"tinted colour", false, 1.1}, {"tinted grey", false, 1.0},
-                                {"colour", true, 1.1},         {"grey", true, 1.0}};
+                                {"colour", true, 1.15},        {"grey", true, 1.0}};
 
 Best ReadRounds(const PageLimit& kind, Side side) {
   const auto best = ReadBest(kind.Figures(), side);
