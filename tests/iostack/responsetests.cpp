@@ -281,8 +281,9 @@ void EndTransfersAt(Support::CScriptedConnection& device, std::string answer, st
 }
 
 // The record of the caller that alternates is pointed by its content callback, after each piece of body, at
-// the other of two buffers, each starting with bytes of the caller's own.
-enum class Destination { OwnBuffer, CallersBuffer, AfterTheCallersOwnBytes, Alternating, Ring };
+// the other of two buffers, each starting with bytes of the caller's own. The one that moves once does that
+// after the first piece alone, and the rest of the body comes after the second buffer's own bytes.
+enum class Destination { OwnBuffer, CallersBuffer, AfterTheCallersOwnBytes, Alternating, MovedOnce, Ring };
 
 // Reads one response into the destination, and gives its body.
 HRESULT ReadBody(Destination destination, Support::CScriptedConnection& device, std::string& body,
@@ -314,20 +315,26 @@ HRESULT ReadBody(Destination destination, Support::CScriptedConnection& device, 
     ContentBuffer content;
     std::vector<std::string> buffers;
     size_t own;
-    std::string taken;  // By the callback of the one that alternates.
+    bool once;
+    std::string taken;  // By the callback of the one that moves the record.
   };
   // Bytes of the caller's own before the body, or room to spare after it.
   const std::string own = destination == Destination::CallersBuffer ? "" : "mine";
   const std::string spare = own.empty() ? std::string(16, '.') : "";
-  const size_t count = destination == Destination::Alternating ? 2 : 1;
-  Record record = {{}, std::vector(count, own + std::string(expectedSize, '\0') + spare), own.size(), {}};
+  const bool moves = destination == Destination::Alternating || destination == Destination::MovedOnce;
+  Record record = {{},
+                   std::vector(moves ? 2 : 1, own + std::string(expectedSize, '\0') + spare),
+                   own.size(),
+                   destination == Destination::MovedOnce,
+                   {}};
   record.content = {reinterpret_cast<BYTE*>(record.buffers[0].data()), ULONG(record.buffers[0].size()),
                     ULONG(own.size())};
   params.SetContentBuffer(&record.content);
-  if (destination == Destination::Alternating) {
+  if (moves) {
     params.SetReadContentParam(&record);
     params.SetReadContentCallback([](ContentBuffer* content, void* param) {
       auto& record = *static_cast<Record*>(param);
+      if (record.once && content->pBuffer != reinterpret_cast<BYTE*>(record.buffers[0].data())) return true;
       record.taken.append(reinterpret_cast<const char*>(content->pBuffer) + record.own,
                           content->bytes - record.own);
       auto& other = record.buffers[content->pBuffer == reinterpret_cast<BYTE*>(record.buffers[0].data())];
@@ -388,7 +395,7 @@ TEST(Response, AsksForNoByteBeyondAChunkedBodyWhereverItsTransfersEnd) {
       for (const auto& ends : TransferEnds(header.size(), framing.marks, framing.bytes.size())) {
         for (const auto destination :
              {Destination::OwnBuffer, Destination::CallersBuffer, Destination::AfterTheCallersOwnBytes,
-              Destination::Alternating, Destination::Ring}) {
+              Destination::Alternating, Destination::MovedOnce, Destination::Ring}) {
           SCOPED_TRACE(testing::Message()
                        << framing.bytes.substr(0, 40) << (lastLineEnd.empty() ? " without" : " with")
                        << " its last line end, into destination " << int(destination)
