@@ -24,7 +24,8 @@ public:
   // Gives room for at least one and at most `wanted` bytes, to be read straight into.
   HRESULT Reserve(uint64_t wanted, std::span<char>& room);
   // The last `count` bytes of body before that room, which a read may borrow for bytes that come before the
-  // body's next ones, as long as it puts them back. Empty where the record holds fewer.
+  // body's next ones, as long as it puts them back. Empty where the record holds fewer, or where a callback
+  // has moved the record since this response last stored in it.
   std::span<char> Lead(std::span<char> room, size_t count) const;
   // Counts the first bytes of that room as body and tells the read content callback.
   HRESULT Commit(std::span<char> room, ULONG count);

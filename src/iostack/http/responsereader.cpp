@@ -70,10 +70,10 @@ HRESULT CResponseReader::ReadFinalHeader() {
   return trace.Fail(Error_IO_Read_Fail, L"The device sends nothing but interim responses");
 }
 
-// Line ends before the status line are dropped, as HTTP/1.1 has a reader do: a device that sends the one
+// Line ends before the status line are dropped, as HTTP/1.1 lets a reader do: a device that sends the one
 // after a chunked body puts it before the next answer, as the body's reader does not wait for it. They keep
-// their room until the header is complete, so that a device that sends nothing else fills the buffer as
-// before.
+// their room until the header is complete, so that a device that sends nothing else fills the buffer and
+// fails as one whose header never ends.
 HRESULT CResponseReader::ReadHeader(std::string_view& header) {
   RK_TRACE(trace);
   constexpr std::string_view kHeaderEnd = "\r\n\r\n";
