@@ -5,6 +5,7 @@
 
 #include "foundation/utils/sxsconfig.h"
 #include "tests/devicemanager/devicefixture.h"
+#include "tests/support/productconfiguration.h"
 #include "tests/support/sandbox.h"
 
 namespace RkDeviceManager {
@@ -66,6 +67,7 @@ TEST_F(UsbDevice, AcceptsOnlyTheNodeOfAWholeDevice) {
 }
 
 TEST_F(UsbDevice, RejectsAnotherProductThanTheConfiguredOne) {
+  const Support::CFreshProductConfiguration configuration;
   const Support::CTempFolder programFiles;
   Support::WriteBytes(programFiles / L"Wz\\Product\\config.ini", "[DeviceInfo]\r\nUSBID=pid_5678\r\n");
   const auto folder =

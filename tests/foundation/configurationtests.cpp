@@ -4,6 +4,7 @@
 #include "foundation/utils/pathutils.h"
 #include "foundation/utils/sxsconfig.h"
 #include "sim/system/importredirect.h"
+#include "tests/support/productconfiguration.h"
 #include "tests/support/sandbox.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(IniFile, ConvertsNumbersAndTruthValues) {
   EXPECT_TRUE(Support::ReadBytes(m_file.GetFilePath()).ends_with("[t]\r\nn=-7\r\nb=true\r\n"));
 }
 
-// The configuration is settled once in a process, so each of these tests needs one of its own.
+// The configuration is settled once in a process, so each of these tests starts it over.
 class ProductConfiguration : public testing::Test {
 protected:
   static HRESULT ShellFolder(HWND, int folder, HANDLE, DWORD, wchar_t* path) {
@@ -71,6 +72,7 @@ protected:
   ProductConfiguration() { s_root = &m_root; }
 
   static inline const Support::CTempFolder* s_root;
+  const Support::CFreshProductConfiguration m_configuration;
   const Support::CTempFolder m_root;
   const Sim::CImportRedirect m_shell = SIM_REPLACE(nullptr, SHGetFolderPathW, &ShellFolder);
 };

@@ -6,19 +6,15 @@
 #include "foundation/utils/os/shellapi.h"
 #include "foundation/utils/os/sync.h"
 #include "foundation/utils/pathutils.h"
+#include "foundation/utils/sxsconfigstate.h"
 
 RK_LOG_MODULE(Utils);
 
 namespace RkUtils {
-namespace {
 
-struct Installation {
-  CCriticalSection lock;
-  std::wstring productFolder;
-  CIniFile iniFile;
-  std::wstring usbId;
-  std::wstring dataFolder;
-} g_installation;
+SxSInstallation g_sxsInstallation;
+
+namespace {
 
 // The folder `name` in the maker's folder below one of the shell's.
 std::optional<std::wstring> MakerFolder(int shellFolder, const std::wstring& name) {
@@ -37,22 +33,22 @@ void CSxSConfig::SetSxSProductFolder(const std::wstring& name) {
   const auto folder = MakerFolder(CSIDL_PROGRAM_FILES, name);
   if (!folder) return;
 
-  const CAutoCriticalSection lock(g_installation.lock);
-  g_installation.productFolder = *folder;
+  const CAutoCriticalSection lock(g_sxsInstallation.lock);
+  g_sxsInstallation.productFolder = *folder;
   trace.Info(L"CSxSConfig::SetSxSProductFolder, programfiles folder is %s", *folder);
 }
 
 std::wstring CSxSConfig::GetSxSProductFolder() {
-  const CAutoCriticalSection lock(g_installation.lock);
-  std::wstring& folder = g_installation.productFolder;
+  const CAutoCriticalSection lock(g_sxsInstallation.lock);
+  std::wstring& folder = g_sxsInstallation.productFolder;
   if (folder.empty()) folder = CPathUtils::StripFilename(CPathUtils::GetPathOfExecutable());
   return folder;
 }
 
 CIniFile CSxSConfig::_GetIniFile() {
   RK_TRACE(trace);
-  const CAutoCriticalSection lock(g_installation.lock);
-  CIniFile& file = g_installation.iniFile;
+  const CAutoCriticalSection lock(g_sxsInstallation.lock);
+  CIniFile& file = g_sxsInstallation.iniFile;
   if (file.GetFilePath().empty()) {
     const std::wstring path = CPathUtils::Combine(GetSxSProductFolder(), L"config.ini");
     if (!file.SetFilePath(path)) trace.Error(L"CSxSConfig failed to set ini file path to %s", path);
@@ -61,16 +57,16 @@ CIniFile CSxSConfig::_GetIniFile() {
 }
 
 std::wstring CSxSConfig::GetUsbId() {
-  const CAutoCriticalSection lock(g_installation.lock);
-  std::wstring& usbId = g_installation.usbId;
+  const CAutoCriticalSection lock(g_sxsInstallation.lock);
+  std::wstring& usbId = g_sxsInstallation.usbId;
   if (usbId.empty()) _GetIniFile().GetString(L"DeviceInfo", L"USBID", usbId);
   return usbId;
 }
 
 std::wstring CSxSConfig::GetDataFolder() {
   RK_TRACE(trace);
-  const CAutoCriticalSection lock(g_installation.lock);
-  std::wstring& folder = g_installation.dataFolder;
+  const CAutoCriticalSection lock(g_sxsInstallation.lock);
+  std::wstring& folder = g_sxsInstallation.dataFolder;
   if (!folder.empty() || _GetIniFile().GetString(L"Directories", L"DataFolder", folder)) return folder;
 
   if (const auto standard =
