@@ -13,6 +13,8 @@ protected:
       RkLogging::LogFlag::kEntry | RkLogging::LogFlag::kExit | RkLogging::LogFlag::kResult;
   static constexpr DWORD kPollPeriodMs = 30'000;
 
+  // A log capture elsewhere may have left its settings.
+  CLogFixture() { RegDeleteTreeW(HKEY_CURRENT_USER, Support::kLoggingKey); }
   ~CLogFixture() override { RegDeleteTreeW(HKEY_CURRENT_USER, Support::kLoggingKey); }
 
   static std::wstring BaseKey() { return Support::kLoggingKey; }
