@@ -3,8 +3,31 @@
 #include <gmock/gmock.h>
 
 #include "foundation/logging/logmanager.h"
+#include "foundation/utils/format.h"
+#include "foundation/utils/os/module.h"
+#include "foundation/utils/pathutils.h"
 #include "sim/system/importredirect.h"
 #include "tests/support/logcapture.h"
+
+namespace RkLogging {
+
+// The per-file records live as long as the process's store, which the program's own managers hold open: a
+// test-only reset.
+struct CRegValuesBlockReset {
+  static void ForgetPerFileRecords() {
+    const std::wstring ownFile =
+        RkUtils::CPathUtils::GetLastComponent(RkUtils::ModulePath(RkUtils::OwnModule()));
+    CSharedBlock<CRegValuesBlock> block;
+    block.Attach(ownFile.substr(0, ownFile.rfind(L'.')) + RkUtils::Format(L"[%ld]", GetCurrentProcessId()));
+    CRegValuesBlock* store = block.get();
+    if (!store) return;
+    const RkUtils::CAutoCriticalSection lock(store->Lock());
+    store->m_perFile.clear();
+    store->UpdatePerFileFilter();
+  }
+};
+
+}  // namespace RkLogging
 
 // Managers of its own, so that each test decides what their first poll finds, and a tick count that it moves.
 class CLogFixture : public testing::Test {
@@ -13,8 +36,11 @@ protected:
       RkLogging::LogFlag::kEntry | RkLogging::LogFlag::kExit | RkLogging::LogFlag::kResult;
   static constexpr DWORD kPollPeriodMs = 30'000;
 
-  // A log capture elsewhere may have left its settings.
-  CLogFixture() { RegDeleteTreeW(HKEY_CURRENT_USER, Support::kLoggingKey); }
+  // A log capture elsewhere may have left its settings, and an earlier test its per-file records.
+  CLogFixture() {
+    RegDeleteTreeW(HKEY_CURRENT_USER, Support::kLoggingKey);
+    RkLogging::CRegValuesBlockReset::ForgetPerFileRecords();
+  }
   ~CLogFixture() override { RegDeleteTreeW(HKEY_CURRENT_USER, Support::kLoggingKey); }
 
   static std::wstring BaseKey() { return Support::kLoggingKey; }

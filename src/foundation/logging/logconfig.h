@@ -80,6 +80,9 @@ public:
   std::wstring& DefaultIndentation() { return m_defaultIndentation; }
 
 private:
+  // A test's way to forget the per-file records, which otherwise last as long as the process.
+  friend struct CRegValuesBlockReset;
+
   CLogFile* FindFile(const std::wstring& configuredName);
   void UpdatePerFileFilter();
 
