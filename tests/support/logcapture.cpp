@@ -13,21 +13,29 @@ namespace {
 
 using RkLogging::Component;
 
+// The tick count of the module before LetThePollPeriodPass redirected it, and the thread that polls.
+std::atomic<decltype(&GetTickCount)> g_tickCount = nullptr;
+std::atomic<DWORD> g_pollingThread = 0;
+
+// A plain function, so that a thread that has taken the redirected import just as it ends still finds it.
+DWORD WINAPI LaterForThePollingThread() {
+  return g_tickCount.load()() + (GetCurrentThreadId() == g_pollingThread ? 0x8000'0000 : 0);
+}
+
 // Has each of the driver's managers read its settings now. For the calling thread alone the tick count moves
-// on by half its range, which is longer than any poll period however recent the last poll was; once it is
-// back, a manager's next line polls once more and finds the same settings.
+// on by half its range, which is longer than any poll period of less than 24 days however recent the last
+// poll was; once it is back, a manager's next line polls once more and finds the same settings.
 void LetThePollPeriodPass() {
-  static std::atomic<DWORD> polling = 0;
-  polling = GetCurrentThreadId();
+  g_tickCount =
+      reinterpret_cast<decltype(&GetTickCount)>(Sim::CImportRedirect::Target(nullptr, "GetTickCount"));
+  g_pollingThread = GetCurrentThreadId();
   {
-    const auto later = SIM_REDIRECT(nullptr, GetTickCount, [](auto real) {
-      return real() + (GetCurrentThreadId() == polling ? 0x8000'0000 : 0);
-    });
+    const auto later = SIM_REPLACE(nullptr, GetTickCount, &LaterForThePollingThread);
     for (int component = 0; component <= static_cast<int>(Component::IOCommon); ++component) {
       RkLogging::ManagerOf(static_cast<Component>(component)).IsEnabled(0);
     }
   }
-  polling = 0;
+  g_pollingThread = 0;
 }
 
 }  // namespace
