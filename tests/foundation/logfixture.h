@@ -36,12 +36,9 @@ protected:
       RkLogging::LogFlag::kEntry | RkLogging::LogFlag::kExit | RkLogging::LogFlag::kResult;
   static constexpr DWORD kPollPeriodMs = 30'000;
 
-  // A log capture elsewhere may have left its settings, and an earlier test its per-file records.
-  CLogFixture() {
-    RegDeleteTreeW(HKEY_CURRENT_USER, Support::kLoggingKey);
-    RkLogging::CRegValuesBlockReset::ForgetPerFileRecords();
-  }
-  ~CLogFixture() override { RegDeleteTreeW(HKEY_CURRENT_USER, Support::kLoggingKey); }
+  // Each test starts, and leaves the tests after it, with no settings and no per-file records.
+  CLogFixture() { Forget(); }
+  ~CLogFixture() override { Forget(); }
 
   static std::wstring BaseKey() { return Support::kLoggingKey; }
   static std::wstring ProgramKey() { return BaseKey() + L"\\foundation_tests.exe"; }
@@ -60,6 +57,11 @@ protected:
   RkLogging::CLogManager m_second{"Second"};
 
 private:
+  static void Forget() {
+    RegDeleteTreeW(HKEY_CURRENT_USER, Support::kLoggingKey);
+    RkLogging::CRegValuesBlockReset::ForgetPerFileRecords();
+  }
+
   static DWORD TickCount() { return GetTickCount64() + s_skipped; }
 
   static inline DWORD s_skipped = 0;
