@@ -103,8 +103,8 @@ void Encode() {
   for (const auto& [name, paper, colourSpace] : kPages) {
     const std::vector<uint8_t> stream = EncodePage(paper, colourSpace);
     std::ofstream page(std::string(name) + ".jpg", std::ios::binary);
-    if (!page.write(reinterpret_cast<const char*>(stream.data()),
-                    static_cast<std::streamsize>(stream.size()))) {
+    if (!page.write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()))
+             .flush()) {
       throw std::runtime_error("could not write the " + std::string(name) + " page");
     }
   }
