@@ -34,9 +34,6 @@ std::pair<double, double> BestInTurn(int rounds, Measured measured, Yardstick ya
   return best;
 }
 
-// The driver's side of a round of the decode rows' turns, which bench/timing.h describes.
-void DriverDecodeRound();
-
 // Each adds its rows to the table, or throws if the work it measures goes wrong. main.cpp lists them.
 void MeasureImagePipe(Table& table);
 void MeasurePages(Table& table);

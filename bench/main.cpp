@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <string_view>
 
 #include "bench/bench.h"
 #include "tests/support/childprocess.h"
@@ -20,8 +19,7 @@ double WallMilliseconds() {
 
 namespace {
 
-constexpr std::string_view kDecodeRoundOption = "--decode-round";
-
+// The decode rows come first, as the yardstick that serves them waits only a minute for the benchmark.
 constexpr void (*kMeasurements[])(Table&) = {
     MeasureImagePipe,
     MeasurePages,
@@ -57,14 +55,6 @@ void Print(const Table& table) {
 
 int main(int argc, char** argv) try {
   if (const auto exitCode = Support::RunChildRole(argc, argv)) return *exitCode;
-  if (argc == 2 && argv[1] == Bench::kDecodeRoundOption) {
-    Bench::DriverDecodeRound();
-    return EXIT_SUCCESS;
-  }
-  if (argc > 1) {
-    std::fprintf(stderr, "usage: bench [%s]\n", Bench::kDecodeRoundOption.data());
-    return EXIT_FAILURE;
-  }
 
   Bench::Table table;
   for (const auto measure : Bench::kMeasurements) measure(table);

@@ -1,30 +1,37 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Bench {
 
 // The decode rows set the driver, under Wine, against a native yardstick, so the two sides cannot share a
-// process. Instead they take turns in rounds, which `./dev bench` runs: in a round one side decodes each page
-// a few times and folds its best single decode into a file of its own. A round lasts a few seconds, so a slow
-// spell of the machine meets rounds of both sides, or spoils neither side's best over all its rounds.
-inline constexpr int kDecodesPerRound = 10;
+// process. Instead `yardstick serve` decodes a page whenever the benchmark asks, over a loopback connection,
+// and the benchmark takes turns with it a decode at a time, as the page rows take turns in one process. Both
+// sides decode on the same processor, the one that the yardstick keeps to, so a slow spell of the machine or
+// of whatever shares that processor's core meets both alike. Each side times each of its decodes on its own
+// by the wall clock: under Wine processor time comes in ticks of 10 ms, too coarse for a decode of 50 to 90
+// ms. Other programs only ever add time, so the best decode of each side holds.
+inline constexpr int kDecodesAPage = 100;
 
-enum class Side { Driver, Yardstick };
+// The benchmark asks with a page's name and a line end. The yardstick answers with the decoded size and the
+// decode's milliseconds, apart by a blank, and a line end.
+inline constexpr char kLineEnd = '\n';
 
-// What one side's rounds have left for a page.
-struct Best {
-  size_t bytes;  // What each decode gave.
-  double milliseconds;
-  int decodes;  // How many the best is the best of.
-};
+// As many processors as a thread's affinity mask under Windows can name.
+inline constexpr int kNamedProcessors = 64;
+
+// Where `yardstick serve` leaves the port that it listens on and the processor that it decodes on, apart by a
+// blank, until the benchmark has come. With --sse2 it keeps the library to SSE2, which takes a process of its
+// own.
+inline const char* PortFile(bool sse2) {
+  return sse2 ? "yardstick-sse2.port" : "yardstick.port";
+}
 
 // A page that `yardstick encode` has left in the current folder.
 inline std::vector<uint8_t> ReadPage(const std::string& name) {
@@ -34,36 +41,25 @@ inline std::vector<uint8_t> ReadPage(const std::string& name) {
   return stream;
 }
 
-inline std::string BestFile(const std::string& page, Side side) {
-  return page + (side == Side::Driver ? ".driver.txt" : ".yardstick.txt");
-}
-
-inline std::optional<Best> ReadBest(const std::string& page, Side side) {
-  std::ifstream file(BestFile(page, side));
-  Best best;
-  if (!(file >> best.bytes >> best.milliseconds >> best.decodes)) return std::nullopt;
-  return best;
-}
-
-// One side's round for one page. `decode` decodes it once and gives the decoded size. Each decode is timed
-// on its own, in the milliseconds of the given wall clock: under Wine processor time comes in ticks of 10 ms,
-// too coarse for a decode of 50 to 90 ms. Other programs only ever add time, so the best decode holds.
-template <class Clock, class Decode>
-void DecodeRound(const std::string& page, Side side, Clock now, Decode decode) {
-  std::optional<Best> best = ReadBest(page, side);
-  for (int run = 0; run < kDecodesPerRound; ++run) {
-    const double start = now();
-    const size_t bytes = decode();
-    const double milliseconds = now() - start;
-    if (!best) best = {bytes, milliseconds, 0};
-    if (bytes != best->bytes) throw std::runtime_error("the " + page + " page decoded to another size");
-    best->milliseconds = std::min(best->milliseconds, milliseconds);
-    ++best->decodes;
+// Reads a line from a connection through `receive(buffer, size)`, which returns what recv returns. False
+// where the connection ended or failed first. The lines are a few bytes, and the reads are not timed.
+template <class Receive>
+bool ReadLine(Receive receive, std::string& line) {
+  line.clear();
+  for (char next; receive(&next, 1) == 1;) {
+    if (next == kLineEnd) return true;
+    line += next;
   }
+  return false;
+}
 
-  std::ofstream file(BestFile(page, side));
-  if (!(file << best->bytes << ' ' << best->milliseconds << ' ' << best->decodes << '\n' << std::flush)) {
-    throw std::runtime_error("could not write " + BestFile(page, side));
+// Sends all of `text` through `send(bytes, size)`, which returns what send returns.
+template <class Send>
+void SendAll(Send send, std::string_view text) {
+  while (!text.empty()) {
+    const auto sent = send(text.data(), static_cast<int>(text.size()));
+    if (sent <= 0) throw std::runtime_error("the other side of the decode turns has gone");
+    text.remove_prefix(static_cast<size_t>(sent));
   }
 }
 

@@ -1,7 +1,6 @@
 // The yardstick of the benchmark's decode rows, in the current folder. `encode` encodes the pages with
-// libjpeg-turbo and leaves each as NAME.jpg. `decode` is one round of the yardstick's turns, which
-// bench/timing.h describes; with --sse2 it keeps the library to SSE2 and decodes the colour and the grey page
-// under names of their own.
+// libjpeg-turbo and leaves each as NAME.jpg. `serve` decodes them for the benchmark's turns, which
+// bench/timing.h describes; with --sse2 it keeps the library to SSE2 and serves the colour and the grey page.
 
 // The library's header needs FILE declared before it.
 // clang-format off
@@ -9,14 +8,25 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <map>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench/timing.h"
@@ -110,13 +120,97 @@ void Encode() {
   }
 }
 
-void Decode(bool sse2) {
+// Long enough for Wine to start the benchmark, which connects first thing.
+constexpr int kMillisecondsToWaitForTheBenchmark = 60'000;
+
+// A socket of its own.
+class CDescriptor {
+public:
+  CDescriptor(int descriptor, const char* failure) : m_descriptor(descriptor) {
+    if (descriptor < 0) throw std::runtime_error(failure);
+  }
+  CDescriptor(CDescriptor&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+  CDescriptor& operator=(CDescriptor&&) = delete;
+  ~CDescriptor() {
+    if (m_descriptor >= 0) close(m_descriptor);
+  }
+
+  int Get() const { return m_descriptor; }
+
+private:
+  int m_descriptor;
+};
+
+// Keeps the yardstick to the last processor that it may run on, which the benchmark can name as Windows does.
+int KeepToOneProcessor() {
+  cpu_set_t processors;
+  CPU_ZERO(&processors);
+  if (sched_getaffinity(0, sizeof processors, &processors) == 0) {
+    for (int processor = std::min(CPU_SETSIZE, kNamedProcessors) - 1; processor >= 0; --processor) {
+      if (!CPU_ISSET(processor, &processors)) continue;
+      CPU_ZERO(&processors);
+      CPU_SET(processor, &processors);
+      if (sched_setaffinity(0, sizeof processors, &processors) == 0) return processor;
+      break;
+    }
+  }
+  throw std::runtime_error("could not keep to one processor");
+}
+
+// Listens on the loopback, at a port that the system picks, and says which in the port file, with the
+// processor that it decodes on.
+CDescriptor Listen(bool sse2, int processor) {
+  CDescriptor listener(socket(AF_INET, SOCK_STREAM, 0), "could not make a socket");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      listen(listener.Get(), 1) != 0 ||
+      getsockname(listener.Get(), reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    throw std::runtime_error("could not listen on the loopback");
+  }
+  // Whole or not at all, as the benchmark may look for it at any moment.
+  const std::string portFile = PortFile(sse2), written = portFile + ".new";
+  if (!(std::ofstream(written) << ntohs(address.sin_port) << ' ' << processor << kLineEnd << std::flush) ||
+      std::rename(written.c_str(), portFile.c_str()) != 0) {
+    throw std::runtime_error("could not write " + portFile);
+  }
+  return listener;
+}
+
+CDescriptor AcceptTheBenchmark(const CDescriptor& listener, bool sse2) {
+  pollfd waiting{listener.Get(), POLLIN, 0};
+  const int ready = poll(&waiting, 1, kMillisecondsToWaitForTheBenchmark);
+  std::remove(PortFile(sse2));
+  if (ready != 1) throw std::runtime_error("the benchmark did not come");
+  CDescriptor peer(accept(listener.Get(), nullptr, nullptr), "could not take the benchmark's connection");
+  const int on = 1;
+  setsockopt(peer.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  return peer;
+}
+
+// Decodes a page for each request, until the benchmark closes the connection.
+void Serve(bool sse2) {
   // The library reads this once, on its first call, so these pages need a process of their own.
   if (sse2 && setenv("JSIMD_FORCESSE2", "1", 1) != 0) throw std::runtime_error("could not keep to SSE2");
+  std::map<std::string, std::vector<uint8_t>, std::less<>> pages;
   for (const PageKind& kind : std::span(kPages).first(sse2 ? kSse2Pages : std::size(kPages))) {
-    const std::vector<uint8_t> stream = ReadPage(kind.name);
-    DecodeRound(std::string(kind.name) + (sse2 ? " on SSE2" : ""), Side::Yardstick, SteadyMilliseconds,
-                [&] { return DecodePage(stream); });
+    pages.emplace(kind.name, ReadPage(kind.name));
+  }
+
+  const CDescriptor peer = AcceptTheBenchmark(Listen(sse2, KeepToOneProcessor()), sse2);
+  const auto receive = [&](char* bytes, int size) { return recv(peer.Get(), bytes, size, 0); };
+  const auto send = [&](const char* bytes, int size) {
+    return ::send(peer.Get(), bytes, size, MSG_NOSIGNAL);
+  };
+  for (std::string name; ReadLine(receive, name);) {
+    const auto page = pages.find(name);
+    if (page == pages.end()) throw std::runtime_error("the benchmark asked for a page named \"" + name + '"');
+    const double start = SteadyMilliseconds();
+    const size_t bytes = DecodePage(page->second);
+    const double milliseconds = SteadyMilliseconds() - start;
+    SendAll(send, std::to_string(bytes) + ' ' + std::to_string(milliseconds) + kLineEnd);
   }
 }
 
@@ -129,10 +223,10 @@ int main(int argc, char** argv) try {
   const Arguments arguments(argv + 1, argv + argc);
   if (arguments == Arguments{"encode"}) {
     Encode();
-  } else if (arguments == Arguments{"decode"} || arguments == Arguments{"decode", "--sse2"}) {
-    Decode(arguments.size() == 2);
+  } else if (arguments == Arguments{"serve"} || arguments == Arguments{"serve", "--sse2"}) {
+    Serve(arguments.size() == 2);
   } else {
-    std::fprintf(stderr, "usage: yardstick encode | decode [--sse2]\n");
+    std::fprintf(stderr, "usage: yardstick encode | serve [--sse2]\n");
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;
