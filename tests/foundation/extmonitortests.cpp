@@ -56,8 +56,12 @@ using ExternalMonitor = CLogFixture;
 TEST_F(ExternalMonitor, HearsOfTheScopesThatItsFlagsAskForUntilItIsReplaced) {
   constexpr wchar_t kFirstClass[] = L"{5B0F6E10-63C1-4B5E-9B0A-1D2C3E4F5A61}";
   constexpr wchar_t kSecondClass[] = L"{5B0F6E10-63C1-4B5E-9B0A-1D2C3E4F5A62}";
+  constexpr wchar_t kUnservedClass[] = L"{5B0F6E10-63C1-4B5E-9B0A-1D2C3E4F5A63}";
   const RkUtils::CComApartment apartment(COINIT_APARTMENTTHREADED);
   static CRecordingMonitor first(kFirstClass), second(kSecondClass);
+  // They outlive the test, which may run again.
+  first.calls.clear();
+  second.calls.clear();
 
   Set(ProgramKey(), L"LogCategories", kScopes);
   Set(ProgramKey(), L"ExtMonitorCLSID", kFirstClass);
@@ -71,11 +75,16 @@ TEST_F(ExternalMonitor, HearsOfTheScopesThatItsFlagsAskForUntilItIsReplaced) {
   Set(ProgramKey(), L"ExtMonitorParmFile", L"monitor.ini");
   LetTimePass(2 * kPollPeriodMs);
   CFunctionTrace(&m_first, nullptr, "B::CPage::Read", 3);
+  // Replaced by a monitor that cannot be made, the second leaves the process with none, as the test found it.
+  Set(ProgramKey(), L"ExtMonitorCLSID", kUnservedClass);
+  LetTimePass(2 * kPollPeriodMs);
+  CFunctionTrace(&m_first, nullptr, "B::CPage::Write", 4);
 
   EXPECT_THAT(first.calls,
               ElementsAre(L"init |<unknown>", L"class CJob", L"enter CJob::Start", L"enter CJob::Check",
                           L"exit CJob::Check", L"exit CJob::Start", L"close foundation_tests.exe"));
-  EXPECT_THAT(second.calls, ElementsAre(L"init monitor.ini|monitor.ini", L"exit CPage::Read"));
+  EXPECT_THAT(second.calls, ElementsAre(L"init monitor.ini|monitor.ini", L"exit CPage::Read",
+                                        L"close foundation_tests.exe"));
 }
 
 }  // namespace
