@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "foundation/logging/functiontrace.h"
 #include "imagepipe/jpegdecodetransform.h"
 
@@ -61,11 +63,16 @@ bool CJPEGDecodeTransform::GatherData(CByteReader& input, bool isLastInput) {
 bool CJPEGDecodeTransform::DecodeMcu() {
   if (m_cutShort || IsRestartDue()) return false;
 
-  const CMcuDecoder::Outcome outcome = m_mcuDecoder->Decode(m_data, m_mcuColumn);
-  if (outcome == CMcuDecoder::Outcome::Complete) {
-    ++m_mcuColumn;
-    ++m_mcusSinceRestart;
+  // Up to the end of the row or the next restart, whichever comes first. The MCUs before the restart are
+  // counted in 16 bits, as those since the last one are, so that an interval that a marker shrank below that
+  // count falls due where it would MCU by MCU.
+  size_t end = m_mcusPerRow;
+  if (m_restartInterval != 0) {
+    end = std::min(end, m_mcuColumn + static_cast<uint16_t>(m_restartInterval - m_mcusSinceRestart));
   }
+  const auto [outcome, mcus] = m_mcuDecoder->Decode(m_data, m_mcuColumn, end);
+  m_mcuColumn += mcus;
+  m_mcusSinceRestart += static_cast<uint16_t>(mcus);
   // The page may end inside an MCU. That is damage only if more data follows.
   m_cutShort = outcome == CMcuDecoder::Outcome::CutShort;
   return outcome != CMcuDecoder::Outcome::Invalid;

@@ -31,7 +31,7 @@ public:
   // Whether nothing is left but the one-bits that pad the last byte.
   bool IsUsedUp() const;
 
-  // The reader may decode one block.
+  // The reader may decode one block, and after each block that ends here and a refill, one more.
   CBitReader BeginBlock() const { return CBitReader(m_bytes.data(), m_position); }
 
   // Returns false, and leaves nothing, if the block ran beyond the data.

@@ -31,13 +31,25 @@ CMcuDecoder::CMcuDecoder(const Frame& frame, const CTables& tables, CRowBuffers&
   }
 }
 
-// Everything is inlined here so that the bit reader lives in registers.
-[[gnu::flatten]] CMcuDecoder::Outcome CMcuDecoder::Decode(CEntropyBuffer& data, size_t column) {
+// Everything is inlined here so that the bit reader lives in registers, from block to block.
+[[gnu::flatten]] CMcuDecoder::Progress CMcuDecoder::Decode(CEntropyBuffer& data, size_t column, size_t end) {
+  CBitReader reader = data.BeginBlock();
+  Progress progress = {Outcome::Complete, 0};
+  do {
+    progress.outcome = DecodeMcu(data, reader, column + progress.mcus);
+    if (progress.outcome != Outcome::Complete) break;
+    ++progress.mcus;
+  } while (column + progress.mcus < end && !data.IsClosed() && data.CanDecodeBlock());
+  return progress;
+}
+
+// The reader stands where the data's position is.
+CMcuDecoder::Outcome CMcuDecoder::DecodeMcu(CEntropyBuffer& data, CBitReader& reader, size_t column) {
   for (; m_nextPlan < m_plans.size(); ++m_nextPlan) {
     if (!data.CanDecodeBlock()) return Outcome::NeedsData;
 
     const BlockPlan& plan = m_plans[m_nextPlan];
-    CBitReader reader = data.BeginBlock();
+    reader.Refill();
     Coefficients coefficients = Coefficients::Invalid;
     if (ReadDc(reader, plan))
       coefficients = m_oneLookUpRuns ? ReadAc<true>(reader, plan) : ReadAc<false>(reader, plan);
@@ -68,9 +80,9 @@ CMcuDecoder::Coefficients CMcuDecoder::ReadAc(CBitReader& reader, const BlockPla
     if constexpr (!OneLookUpRuns) {
       reader.Refill();
     } else {
-      // A refill leaves 56 bits, and at most 39 of them are taken before the next look-up (a coefficient
-      // takes 31 at most; the first look-up of a block follows the start of its reader and the DC value). So
-      // the look-up needs no refill first and can run alongside it.
+      // A refill leaves 56 bits, and at most 32 of them are taken before the next look-up (a coefficient
+      // takes 31 at most; the first look-up of a block follows a refill and the DC value). So the look-up
+      // needs no refill first and can run alongside it.
       const CAcTable::Run& run = plan.ac.FastRun(reader);
       reader.Refill();
       // A run that would leave the block goes the ordinary way, which takes its code before it fails: if the

@@ -34,9 +34,17 @@ public:
     Invalid,
   };
 
+  struct Progress {
+    Outcome outcome;  // Of the last MCU that it went into.
+    size_t mcus;      // How many were completed.
+  };
+
   CMcuDecoder(const Frame& frame, const CTables& tables, CRowBuffers& rows, Options options);
 
-  Outcome Decode(CEntropyBuffer& data, size_t column);
+  // Decodes the MCU at the column, and then those after it up to the end column, for as long as each is
+  // complete and the data is open and holds the whole of the next block. Nothing but a block can come next
+  // in open data, so these are the MCUs that a call for each would decode.
+  Progress Decode(CEntropyBuffer& data, size_t column, size_t end);
   void ResetPredictors() { m_predictors = {}; }
 
 private:
@@ -53,6 +61,7 @@ private:
 
   enum class Coefficients { Flat, Detailed, Invalid };
 
+  Outcome DecodeMcu(CEntropyBuffer& data, CBitReader& reader, size_t column);
   bool ReadDc(CBitReader& reader, const BlockPlan& plan);
   template <bool OneLookUpRuns>
   Coefficients ReadAc(CBitReader& reader, const BlockPlan& plan);
