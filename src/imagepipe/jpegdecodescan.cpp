@@ -63,9 +63,7 @@ bool CJPEGDecodeTransform::GatherData(CByteReader& input, bool isLastInput) {
 bool CJPEGDecodeTransform::DecodeMcu() {
   if (m_cutShort || IsRestartDue()) return false;
 
-  // Up to the end of the row or the next restart, whichever comes first. The MCUs before the restart are
-  // counted in 16 bits, as those since the last one are, so that an interval that a marker shrank below that
-  // count falls due where it would MCU by MCU.
+  // Up to the end of the row or the next restart, whichever comes first.
   size_t end = m_mcusPerRow;
   if (m_restartInterval != 0) {
     end = std::min(end, m_mcuColumn + static_cast<uint16_t>(m_restartInterval - m_mcusSinceRestart));

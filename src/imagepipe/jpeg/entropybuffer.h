@@ -31,7 +31,9 @@ public:
   // Whether nothing is left but the one-bits that pad the last byte.
   bool IsUsedUp() const;
 
-  // The reader may decode one block, and after each block that ends here and a refill, one more.
+  // The reader may decode one block, and then, once EndBlock has taken that block and the reader is refilled,
+  // the next, while CanDecodeBlock holds. It loads up to CBitReader::kReadAhead bytes past the position, all
+  // within the buffer.
   CBitReader BeginBlock() const { return CBitReader(m_bytes.data(), m_position); }
 
   // Returns false, and leaves nothing, if the block ran beyond the data.

@@ -14,7 +14,7 @@
 
 namespace RkImagePipeline::Jpeg {
 
-// Decodes the blocks of an MCU into the row buffers, and can pause between any two of them. Owned by the JPEG
+// Decodes MCUs into the row buffers, block by block, and can pause between any two blocks. Owned by the JPEG
 // transform, whose tables and row buffers outlive it.
 class CMcuDecoder {
 public:
@@ -41,9 +41,9 @@ public:
 
   CMcuDecoder(const Frame& frame, const CTables& tables, CRowBuffers& rows, Options options);
 
-  // Decodes the MCU at the column, and then those after it up to the end column, for as long as each is
-  // complete and the data is open and holds the whole of the next block. Nothing but a block can come next
-  // in open data, so these are the MCUs that a call for each would decode.
+  // Decodes the MCU at the column, which must come before the end column, and then those after it up to the
+  // end, for as long as each is complete and the data is open and holds the whole of the next block. Nothing
+  // but a block can come next in open data, so these are the MCUs that a call for each would decode.
   Progress Decode(CEntropyBuffer& data, size_t column, size_t end);
   void ResetPredictors() { m_predictors = {}; }
 
