@@ -63,7 +63,8 @@ bool CJPEGDecodeTransform::GatherData(CByteReader& input, bool isLastInput) {
 bool CJPEGDecodeTransform::DecodeMcu() {
   if (m_cutShort || IsRestartDue()) return false;
 
-  // Up to the end of the row or the next restart, whichever comes first.
+  // Up to the end of the row or the next restart, whichever comes first. The interval comes from the header,
+  // so it stays for the scan.
   size_t end = m_mcusPerRow;
   if (m_restartInterval != 0) {
     end = std::min(end, m_mcuColumn + static_cast<uint16_t>(m_restartInterval - m_mcusSinceRestart));
