@@ -53,6 +53,8 @@ TEST(JpegScan, EndsThePageWhereTheStreamSays) {
       {"DNL lowers the height", Join({Header(16, 99), Ramp(6), Dnl(21), kEoi}), false, 21},
       {"DNL raises the height in time", Join({Header(16, 16), Ramp(6), Dnl(21), kEoi}), false, 21},
       {"more rows than the height", Join({Header(16, 5), Ramp(6), kEoi}), false, 5},
+      {"a stray restart marker between MCUs", Join({Header(16, 24), Ramp(3), Restart(0), Ramp(3), kEoi}),
+       false, 24},
       {"DNL of 0", Join({Header(16, 0), Ramp(6), Dnl(0), kEoi}), true, 24},
       {"half a DNL", Join({Header(16, 0), Ramp(6), Slice(Dnl(300), 0, 5)}), true, 24},
       {"DNL inside an MCU", Join({Header(16, 0), halfBlock, Dnl(21), kEoi}), true, 16},
@@ -94,6 +96,9 @@ TEST(JpegScan, FailsADamagedPageRatherThanDeliverItShiftedOrShort) {
       {"stops short of the DNL's height", Join({Header(16, 0), Ramp(2), Dnl(9)})},
       {"DNL asks for rows that were dropped", Join({Header(16, 8), Ramp(6), Dnl(24), kEoi})},
       {"no restart marker", Join({HeaderWithRestarts(16, 2), Ramp(4), kEoi})},
+      // More than the decoder holds at once follows the MCU before the missing marker.
+      {"no restart marker inside a row",
+       Join({HeaderWithRestarts(24, 1), Ramp(1), Restart(0), Ramp(1), Restart(1), Ramp(2400), kEoi})},
       {"wrong restart marker", Join({HeaderWithRestarts(16, 2), Ramp(2), Restart(1), Ramp(2), kEoi})},
       {"a marker inside an MCU", Join({Header(16, 16), halfBlock, Restart(0), Ramp(2), kEoi})},
       {"no such DC code", withSecondRow(afterFirstRow().Symbol(0xFF))},
