@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "bench/barereader.h"
@@ -29,6 +30,9 @@ constexpr double kJpegLimit = 1.1;
 constexpr double kSmallPageLimit = 1.1;
 
 constexpr int kLargePageRounds = 9;
+// The channel falls behind its pace in spells of some rounds, which meet whichever side runs then. With three
+// times as many rounds, each side has some outside them.
+constexpr int kPacedRounds = 3 * kLargePageRounds;
 constexpr int kSmallPageRounds = 3;
 
 // Notes when the next page starts to leave the channel, and how many bytes it puts on the wire, at the given
@@ -100,18 +104,59 @@ Round TimeThroughDriver(Support::CRig& rig, Sim::Bytes& band, double bytesPerSec
   return round;
 }
 
-// The channel's pace is the yardstick: the page cannot be read before its last byte has left.
-Row MeasurePacedRawPage(Support::CRig& rig, Sim::Bytes& band) {
-  uint64_t wireBytes = 0;
-  const auto [driver, pace] = BestInTurn(
-      kLargePageRounds,
+// The scanner's page as a twin of the channel sends it, to a reader that needs no driver. The driver keeps
+// its channel open between pages, so the twin is a channel of its own, and its response is the scanner's,
+// framing included. It must not outlive the page.
+class CTwin {
+public:
+  explicit CTwin(const Sim::Bytes& page)
+      : m_channel([bytes = std::string_view(reinterpret_cast<const char*>(page.data()), page.size())](
+                      const Sim::Request&, Sim::IReply& reply) {
+          reply.Begin(200, {{"Content-Type", "application/octet-stream"}}, std::nullopt);
+          reply.Write(bytes);
+          reply.Flush();
+        }),
+        m_reader(m_channel.Path()),
+        m_pageBytes(page.size()) {}
+
+  // From the first byte that the twin sends to the last one in the bare reader's buffer.
+  Round TimeBareReader(double bytesPerSecond = 0) {
+    const CFirstByte firstByte(m_channel, bytesPerSecond);
+    m_reader.Get(Sim::kScanJobsPath, m_pageBytes);
+    return {firstByte.MillisecondsSince(), {}, firstByte.WireBytes()};
+  }
+
+private:
+  Sim::CChannel m_channel;
+  CBareReader m_reader;
+  size_t m_pageBytes;
+};
+
+// The page cannot be read before its last byte has left, so the channel's pace is the floor of both sides.
+// The pace is paid in the benchmark's process, and a spell that slows it slows the bare reader alike.
+Row MeasurePacedRawPage(Support::CRig& rig, Sim::Bytes& band, CTwin& twin) {
+  uint64_t driverBytes = 0, readerBytes = 0;
+  const auto [driver, bare] = BestInTurn(
+      kPacedRounds,
       [&] {
         const Round round = TimeThroughDriver(rig, band, kFastChannelBytesPerSecond);
-        wireBytes = round.wireBytes;
+        driverBytes = round.wireBytes;
         return round.milliseconds;
       },
-      [&] { return 1000 * double(wireBytes) / kFastChannelBytesPerSecond; });
-  return {"Read a raw 5100 x 6600 colour page", "a channel at 400 MB/s", driver, pace, kPacedRawLimit};
+      [&] {
+        const Round round = twin.TimeBareReader(kFastChannelBytesPerSecond);
+        readerBytes = round.wireBytes;
+        return round.milliseconds;
+      });
+  if (driverBytes != readerBytes) throw std::runtime_error("the twin sent another response than the scanner");
+
+  Row paced = {"Read a raw 5100 x 6600 colour page", "a bare reader at 400 MB/s", driver, bare,
+               kPacedRawLimit};
+  char pace[64];
+  std::snprintf(pace, sizeof pace, "the pace alone gives %.2f ms",
+                1000 * double(driverBytes) / kFastChannelBytesPerSecond);
+  paced.remark = pace;
+  return paced;
 }
 
 // At a fast channel's pace, and as fast as the machine carries it.
@@ -119,23 +164,12 @@ std::array<Row, 2> MeasureRawPages(Support::CRig& rig) {
   const Sim::Bytes page = Sim::Encode({}, kLargePage);
   Prepare(rig, kLargePage, page);
   Sim::Bytes band = MakeBand(kLargePage);
-  const Row paced = MeasurePacedRawPage(rig, band);
-
-  // The driver keeps its channel open between pages, so the bare reader has a twin that sends the same.
-  Sim::CChannel twin([&](const Sim::Request&, Sim::IReply& reply) {
-    reply.Begin(200, {}, std::nullopt);
-    reply.Write({reinterpret_cast<const char*>(page.data()), page.size()});
-    reply.Flush();
-  });
-  CBareReader reader(twin.Path());
-  const auto timeBareReader = [&] {
-    const CFirstByte firstByte(twin);
-    reader.Get(Sim::kScanJobsPath, page.size());
-    return firstByte.MillisecondsSince();
-  };
+  CTwin twin(page);
+  const Row paced = MeasurePacedRawPage(rig, band, twin);
 
   const auto [driver, bare] = BestInTurn(
-      kLargePageRounds, [&] { return TimeThroughDriver(rig, band).milliseconds; }, timeBareReader);
+      kLargePageRounds, [&] { return TimeThroughDriver(rig, band).milliseconds; },
+      [&] { return twin.TimeBareReader().milliseconds; });
   Row unpaced = {"The same on an unpaced channel", "a bare reader", driver, bare, kRawAim};
   unpaced.gated = false;
   char throughput[64];
