@@ -91,22 +91,25 @@ void Prepare(Support::CRig& rig, const Sim::Settings& settings, const Sim::Bytes
 struct Round {
   double milliseconds;
   std::vector<Sim::Request> requests;  // Those made meanwhile.
-  uint64_t wireBytes;
+  uint64_t wireBytes = 0;              // All of the page's response.
 };
 
-// From the first byte that the scanner sends to the last line in the host's buffer.
+// From the first byte that the scanner sends to the last line in the host's buffer. The driver may hand out
+// the last lines before the end of the chunked body has left, but responses leave in the order of their
+// requests, so the page's response has all gone once StopScan has its answer.
 Round TimeThroughDriver(Support::CRig& rig, Sim::Bytes& band, double bytesPerSecond = 0) {
   const CFirstByte firstByte(rig.device.channel, bytesPerSecond);
   Require(rig.host.Call(&IScanner::StartScan));
   StreamPage(rig.host, band);
-  Round round = {firstByte.MillisecondsSince(), firstByte.RequestsSince(), firstByte.WireBytes()};
+  Round round = {firstByte.MillisecondsSince(), firstByte.RequestsSince()};
   Require(rig.host.Call(&IScanner::StopScan));
+  round.wireBytes = firstByte.WireBytes();
   return round;
 }
 
 // The scanner's page as a twin of the channel sends it, to a reader that needs no driver. The driver keeps
 // its channel open between pages, so the twin is a channel of its own, and its response is the scanner's,
-// framing included. It must not outlive the page.
+// framing included. It must not outlive the page. The benchmark's thread calls it.
 class CTwin {
 public:
   explicit CTwin(const Sim::Bytes& page)
@@ -148,7 +151,9 @@ Row MeasurePacedRawPage(Support::CRig& rig, Sim::Bytes& band, CTwin& twin) {
         readerBytes = round.wireBytes;
         return round.milliseconds;
       });
-  if (driverBytes != readerBytes) throw std::runtime_error("the twin sent another response than the scanner");
+  if (driverBytes != readerBytes) {
+    throw std::runtime_error("the twin's response is of another size than the scanner's");
+  }
 
   Row paced = {"Read a raw 5100 x 6600 colour page", "a bare reader at 400 MB/s", driver, bare,
                kPacedRawLimit};
