@@ -138,7 +138,7 @@ private:
 // The page cannot be read before its last byte has left, so the channel's pace is the floor of both sides.
 // The pace is paid in the benchmark's process, and a spell that slows it slows the bare reader alike.
 Row MeasurePacedRawPage(Support::CRig& rig, Sim::Bytes& band, CTwin& twin) {
-  uint64_t driverBytes = 0, readerBytes = 0;
+  uint64_t driverBytes = 0;
   const auto [driver, bare] = BestInTurn(
       kPacedRounds,
       [&] {
@@ -148,12 +148,11 @@ Row MeasurePacedRawPage(Support::CRig& rig, Sim::Bytes& band, CTwin& twin) {
       },
       [&] {
         const Round round = twin.TimeBareReader(kFastChannelBytesPerSecond);
-        readerBytes = round.wireBytes;
+        if (round.wireBytes != driverBytes) {
+          throw std::runtime_error("the twin's response is of another size than the scanner's");
+        }
         return round.milliseconds;
       });
-  if (driverBytes != readerBytes) {
-    throw std::runtime_error("the twin's response is of another size than the scanner's");
-  }
 
   Row paced = {"Read a raw 5100 x 6600 colour page", "a bare reader at 400 MB/s", driver, bare,
                kPacedRawLimit};
