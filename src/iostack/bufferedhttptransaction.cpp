@@ -18,8 +18,9 @@ constexpr DWORD kDestructionTimeout = 5000;
 // More than any page has. The owner waits for the end of what is discarded, so it must have one.
 constexpr uint64_t kMostBytesDiscarded = UINT32_MAX;
 
-// Waking the owner holds the worker up, so an owner that wants several buffers is woken once for them all.
-// The rest of the ring keeps the worker busy while they are emptied.
+// Waking the owner holds the worker up, so an owner that wants several buffers is woken once for them all,
+// the one that it wants only part of included. The rest of the ring keeps the worker busy while they are
+// emptied.
 constexpr ULONG kLargestBatch = CBufferedHTTPTransaction::kBufferCount / 3;
 
 // Cancels an operation, even in the middle of a read, once another thread has raised the flag.
@@ -113,7 +114,7 @@ HRESULT CBufferedHTTPTransaction::ReadData(void* destination, ULONG size, ULONG*
 // S_FALSE when there will be no more.
 HRESULT CBufferedHTTPTransaction::WaitForFullBuffer(ULONG bytesWanted) {
   RK_TRACE(trace);
-  const ULONG batch = std::clamp<ULONG>(bytesWanted / kBufferSize, 1, kLargestBatch);
+  const ULONG batch = std::clamp<ULONG>((bytesWanted + kBufferSize - 1) / kBufferSize, 1, kLargestBatch);
   const auto outcome = m_fullSemaphore.Take(m_worker.get(), batch);
   if (outcome == CRingSemaphore::Outcome::Taken) return S_OK;
   if (outcome == CRingSemaphore::Outcome::Failed) {
