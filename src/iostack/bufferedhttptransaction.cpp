@@ -114,7 +114,8 @@ HRESULT CBufferedHTTPTransaction::ReadData(void* destination, ULONG size, ULONG*
 // S_FALSE when there will be no more.
 HRESULT CBufferedHTTPTransaction::WaitForFullBuffer(ULONG bytesWanted) {
   RK_TRACE(trace);
-  const ULONG batch = std::clamp<ULONG>((bytesWanted + kBufferSize - 1) / kBufferSize, 1, kLargestBatch);
+  const ULONG buffers = bytesWanted / kBufferSize + (bytesWanted % kBufferSize != 0);
+  const ULONG batch = std::clamp<ULONG>(buffers, 1, kLargestBatch);
   const auto outcome = m_fullSemaphore.Take(m_worker.get(), batch);
   if (outcome == CRingSemaphore::Outcome::Taken) return S_OK;
   if (outcome == CRingSemaphore::Outcome::Failed) {

@@ -85,19 +85,23 @@ protected:
   std::string page;
 };
 
+// Reads of less than a buffer, and reads that end inside one, which wait for the buffer that holds their end.
 TEST_F(BufferedTransaction, DeliversEveryByteOfBodiesOfAnySize) {
   for (const size_t size : {size_t(0), size_t(10), kBuffer, kBuffer + 1, kRing, 3 * kRing + 7}) {
     for (const bool chunked : {false, true}) {
-      SCOPED_TRACE(std::to_string(size) + (chunked ? " chunked" : ""));
-      const std::string body = Support::Pattern(size);
-      Start([=](const Sim::Request&, Sim::IReply& reply) {
-        reply.Begin(200, {}, chunked ? std::nullopt : std::optional(size));
-        reply.Write(body);
-      });
-      EXPECT_EQ(ReadAll(), S_FALSE);
-      EXPECT_TRUE(page == body);
-      EXPECT_EQ(ReadAll(), S_FALSE);
-      EXPECT_TRUE(transaction->IsComplete());
+      for (const size_t readSize : {size_t(50000), 3 * kBuffer / 2}) {
+        SCOPED_TRACE(std::to_string(size) + (chunked ? " chunked" : "") + " read " +
+                     std::to_string(readSize));
+        const std::string body = Support::Pattern(size);
+        Start([=](const Sim::Request&, Sim::IReply& reply) {
+          reply.Begin(200, {}, chunked ? std::nullopt : std::optional(size));
+          reply.Write(body);
+        });
+        EXPECT_EQ(ReadAll(readSize), S_FALSE);
+        EXPECT_TRUE(page == body);
+        EXPECT_EQ(ReadAll(readSize), S_FALSE);
+        EXPECT_TRUE(transaction->IsComplete());
+      }
     }
   }
 }
