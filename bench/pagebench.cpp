@@ -21,16 +21,16 @@ namespace {
 constexpr double kDrainMs = 200;
 
 constexpr double kMegabyte = 1e6;
-// The pace that the raw page is gated at. Through the Wine server the channel carries 250 to 500 MB/s from
-// run to run, and a page at a pace near that races the reader against the channel. The gated pace leaves the
-// channel a fifth of what the bare reader carries unpaced in the same run, in its slow spells too, so that
-// what the row adds to the pace is the driver's. 200 MB/s is that pace on all but the slowest runs; it keeps
-// a driver that takes 13 ms longer a page, 2.6% of it, over the limit.
+// The pace that the raw page is gated at. Through the Wine server the bare reader carries 250 to 500 MB/s
+// unpaced from run to run, and a page at a pace near that races the reader against the channel. The gated
+// pace leaves at least a fifth of what the bare reader carries unpaced in the same run, so that what the row
+// adds to the pace is the driver's. 200 MB/s does so on all but the slowest runs, and keeps a driver that
+// takes 13 ms longer a page, 2.6% of it, over the limit.
 constexpr double kGatedBytesPerSecond = 200 * kMegabyte;
 constexpr double kGatedShareOfUnpaced = 0.8;
 constexpr double kPacedRawLimit = 1.02;
-// A fast USB 3 channel. The driver keeps its pace only in the runs where the channel carries it with some
-// room, so it is reported and not gated.
+// A fast USB 3 channel. In some runs the channel does not carry it, and in some the driver falls behind it
+// where the bare reader keeps it, so it is reported and not gated.
 constexpr double kFastChannelBytesPerSecond = 400 * kMegabyte;
 // Against the bare reader on a channel as fast as the machine makes it. That mostly measures the cost of a
 // kernel call here, so it is reported and not gated.
@@ -146,7 +146,7 @@ private:
 
 // The page cannot be read before its last byte has left, so the channel's pace is the floor of both sides.
 // The pace is paid in the benchmark's process. A spell of the machine or of the channel may meet one side
-// and spare the other, so the two take turns.
+// and spare the other; taking turns, each side has rounds outside the spells, and keeps its best.
 Row MeasurePacedRawPage(Support::CRig& rig, Sim::Bytes& band, CTwin& twin, std::string name,
                         double bytesPerSecond, int rounds) {
   uint64_t driverBytes = 0;
@@ -206,8 +206,9 @@ std::array<Row, 3> MeasureRawPages(Support::CRig& rig) {
                 100 * gatedPace / kMegabyte / bareMegabytesPerSecond);
   gated.remark += share;
 
-  Row fast = MeasurePacedRawPage(rig, band, twin, "The same at 400 MB/s", kFastChannelBytesPerSecond,
-                                 kLargePageRounds);
+  char fastName[64];
+  std::snprintf(fastName, sizeof fastName, "The same at %.0f MB/s", kFastChannelBytesPerSecond / kMegabyte);
+  Row fast = MeasurePacedRawPage(rig, band, twin, fastName, kFastChannelBytesPerSecond, kLargePageRounds);
   fast.gated = false;
   return {gated, fast, unpaced};
 }
