@@ -5,6 +5,7 @@
 
 #include <psapi.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -78,19 +79,21 @@ int RunHost(const std::wstring& argument) {
 
   const size_t before = MemoryCounters().WorkingSetSize;
   ScanSheet(scannerProcess, kCases[index], band);
-  std::ofstream(kFigureFile) << (MemoryCounters().PeakWorkingSetSize - before) / kMegabyte << '\n';
-  return EXIT_SUCCESS;
+  const double grown = (MemoryCounters().PeakWorkingSetSize - before) / kMegabyte;
+  return std::ofstream(kFigureFile) << grown << '\n' << std::flush ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 const Support::CChildRole kHost("host", RunHost);
 
+// Every case's host writes the same file, so the figure that the case before left is removed first: one that
+// this host did not write must not be read as its own.
 double PeakMegabytes(size_t index) {
+  std::remove(kFigureFile);
   const Support::CChildProcess host(kHost,
                                     std::to_wstring(GetCurrentProcessId()) + L" " + std::to_wstring(index));
+  if (host.Wait() != EXIT_SUCCESS) throw std::runtime_error("the host process failed");
   double megabytes = 0;
-  if (host.Wait() != EXIT_SUCCESS || !(std::ifstream(kFigureFile) >> megabytes)) {
-    throw std::runtime_error("the host process failed");
-  }
+  if (!(std::ifstream(kFigureFile) >> megabytes)) throw std::runtime_error("the host process gave no figure");
   return megabytes;
 }
 
