@@ -15,8 +15,8 @@ namespace Bench {
 // and the benchmark takes turns with it a decode at a time, as the page rows take turns in one process. Both
 // sides decode on the same processor, the one that the yardstick keeps to, so a slow spell of the machine or
 // of whatever shares that processor's core meets both alike. Each side times each of its decodes on its own
-// by the wall clock: under Wine processor time comes in ticks of 10 ms, too coarse for a decode of 40 to 140
-// ms. Other programs only ever add time, so the best decode of each side holds.
+// by the wall clock: under Wine processor time comes in ticks of 10 ms, too coarse for decodes, which take
+// 25 to 70 ms on a fast machine. Other programs only ever add time, so the best decode of each side holds.
 inline constexpr int kDecodesAPage = 100;
 
 // The benchmark asks with a page's name and a line end. The yardstick answers with the decoded size and the
